@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the editor, its tests, benchmarks and fuzzer need.
+# Does nothing when every package is already there; uses sudo only when not root.
+set -euo pipefail
+packages=(
+  cmake g++ make pkg-config
+  libwxgtk3.2-dev libglu1-mesa-dev freeglut3-dev libglew-dev librapidxml-dev
+  libgl1-mesa-dri xvfb xauth x11-utils x11-apps imagemagick
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq || true
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

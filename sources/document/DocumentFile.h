@@ -1,0 +1,20 @@
+// Scene document files: reading a file as text, and writing the four lines through a
+// temporary file in the target's folder so that an existing file is never half-written.
+#pragma once
+
+#include <wx/string.h>
+
+namespace Document {
+
+enum class ReadResult { Ok, Failed, Empty };
+
+// Reads path with automatic encoding detection and joins its lines without separators.
+// Failed: the file cannot be opened or decoded (reason says why).
+ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason);
+
+// Writes declaration, root start tag, sceneLine and root end tag, each followed by one line
+// feed, in UTF-8 without byte-order mark. On failure the target is left as it was and
+// reason holds the system's description.
+bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason);
+
+}  // namespace Document

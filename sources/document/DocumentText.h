@@ -1,0 +1,66 @@
+// The text forms of the scene document: writing value elements in the "C" convention, and
+// reading them back by position with the document's conversions, whatever the locale.
+#pragma once
+
+#include <stdexcept>
+
+#include <wx/string.h>
+
+namespace rapidxml {
+template <class Ch>
+class xml_node;
+}
+
+namespace Document {
+
+using Node = rapidxml::xml_node<char>;
+
+// A document that cannot be read or written; what() is a short description.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The fixed lines around the scene line.
+extern const char* const kDeclaration;  // <?xml version="1.0" encoding="UTF-8" ?>
+extern const char* const kRootStart;    // <zorvroot version="1.0">
+extern const char* const kRootEnd;      // </zorvroot>
+
+// Writing: every function appends to text and adds no white space.
+void OpenTag(wxString& text, const char* name);   // <name>
+void CloseTag(wxString& text, const char* name);  // </name>
+void OpenForm(wxString& text, const char* form);  // <zorvform form = "form">
+void CloseForm(wxString& text);                   // </zorvform>
+void AppendReal(wxString& text, const char* name, float value);
+void AppendInt(wxString& text, const char* name, int value);
+void AppendUnsigned(wxString& text, const char* name, unsigned int value);
+void AppendFlag(wxString& text, const char* name, bool value);
+// UTF-8 text with &, < and > as entity references.
+void AppendString(wxString& text, const char* name, const wxString& value);
+
+// Walks the children of a block by position; Take() throws when the block has fewer
+// children than its table.
+class Values {
+public:
+    Values(Node* first, const char* block) : m_Node(first), m_Block(block) {}
+    Node* Take();
+    Node* Current() const { return m_Node; }
+
+private:
+    Node* m_Node;
+    const char* m_Block;
+};
+
+// Reading the text of one value element (an element without text reads as empty).
+float ReadReal(const Node* node);        // atof's decimal number, refused beyond float range
+int ReadTruncated(const Node* node);     // as a real, truncated toward zero, within int range
+unsigned char ReadChannel(const Node* node);  // truncated, reduced to its low eight bits
+int ReadInteger(const Node* node);       // decimal integer (2.9 gives 2), within int range
+bool ReadFlag(const Node* node);         // integer not 0
+wxString ReadText(const Node* node);     // entity-decoded UTF-8 character data
+
+// Navigation that refuses missing nodes with a description of what is missing.
+Node* FirstChild(Node* node, const char* what);
+Node* NextSibling(Node* node, const char* what);
+
+}  // namespace Document

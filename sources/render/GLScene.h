@@ -1,0 +1,41 @@
+// The program's OpenGL layer: the fixed OpenGL state, one frame of a scene, the pick pass
+// and the export read-back. The rendering context and the canvas call these; tests call
+// them directly on an offscreen context.
+#pragma once
+
+#include <wx/string.h>
+
+#include "scene/Tool.h"
+
+class World;
+
+namespace GLScene {
+
+// Command identifiers of the three export formats.
+constexpr int kExportJpeg = 6008;
+constexpr int kExportPng = 6009;
+constexpr int kExportBmp = 6010;
+
+// The whole fixed OpenGL state of the program, set once on the current context:
+// GLEW, smooth shading, line polygon mode, depth test, blending, the projection
+// (60 degrees, aspect 1, near 1, far 100), the grey clear colour, the eye at z = 50.
+void SetFixedState();
+
+// Drains and reports OpenGL errors to the toolkit's error log; ends at the first repeated
+// code, whose state cannot be reset.
+void CheckGLError();
+
+// One frame of the world into the current buffer: clear, render, check errors.
+void DrawScene(bool picking, World* world);
+
+// The selection pass at OpenGL window point (x, y), origin bottom left: a 1 x 1 pick
+// matrix in front of the same projection, the scene drawn through DrawScene(true, ...).
+// Returns a new hit record, owned by the caller.
+Tool::Idents* Pick(World* world, int x, int y);
+
+// Reads the back buffer of the current viewport and saves it in the format of the export
+// identifier, mirrored to top-down rows, black transparent where the format allows.
+// Returns false when nothing was written.
+bool SaveImage(int id, const wxString& path);
+
+}  // namespace GLScene

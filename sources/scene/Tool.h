@@ -1,0 +1,70 @@
+// Small records and stateless helpers shared by the whole scene: vectors, pick hits,
+// the pixel-to-scene mapping and the number-to-text rule of the scene document.
+#pragma once
+
+#include <wx/string.h>
+
+namespace Tool {
+
+struct Vector3D {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// Mouse, undo and redo positions in transit; objects store them as whole numbers.
+struct COORDS {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The hit records of one pick: 64 words copied from the OpenGL selection buffer.
+// Every object loads exactly one name, so each record is 4 words and at most 16 fit.
+class Idents {
+public:
+    static constexpr int kWords = 64;
+    static constexpr int kMaxRecords = kWords / 4;
+
+    explicit Idents(int hits);
+    void SetIdents(const unsigned int* buffer);
+    int GetHits() const { return m_Hits; }
+    // Name of hit record i (word 4·i + 3); callers keep 0 <= i < min(hits, 16).
+    unsigned int GetItem(int i) const { return m_Buffer[4 * i + 3]; }
+    // Number of records that can be read: 0 on overflow (hits == -1).
+    int GetReadableHits() const;
+
+    unsigned int m_Buffer[kWords];
+    int m_Hits;
+};
+
+namespace Math {
+
+constexpr float kPi = 3.141592f;
+// Half the span of the view in scene units: the view covers -28..+28 both ways.
+constexpr float kHalfSpan = 28.0f;
+
+// Window pixel (origin top left, y down) of a w x h view to the scene plane z = 0.
+Vector3D GetOGLPos(int x, int y, int w, int h);
+
+// The number-to-text rule: "%f" for floats, "%d" for ints, always in the "C" convention.
+template <typename T>
+wxString ConvertNumber(T value);
+template <>
+wxString ConvertNumber<float>(float value);
+template <>
+wxString ConvertNumber<int>(int value);
+template <>
+wxString ConvertNumber<unsigned int>(unsigned int value);
+
+// Truncation toward zero that saturates at the int range and maps NaN to 0, so that a
+// position or angle read from a hand-made document can never overflow a conversion.
+int TruncToInt(double value);
+
+// Angle step: trunc(float(angle) + delta) rem 360, the sign following the dividend.
+int AddAngle(int angle, float delta);
+
+// Degrees to radians with the program's single-precision pi.
+inline float Radians(float degrees) { return degrees * kPi / 180.0f; }
+
+}  // namespace Math
+}  // namespace Tool

@@ -1,0 +1,100 @@
+// The scene controller: the ordered object list (the axis first), the selection, the view
+// transform, the interaction flags, command dispatch, rendering, undo and the clipboard.
+// It reaches its window only through SceneView and SceneMessages.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include "objects/Lists.h"
+#include "scene/Memory.h"
+#include "scene/SceneView.h"
+#include "scene/Tool.h"
+
+class wxItemContainer;
+class Axis;
+class Box;
+class CtrlPoint;
+class OneDimension;
+class TwoDimension;
+
+class World {
+public:
+    World(SceneView* view, SceneMessages* messages);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void Create();
+    void Destroy();
+
+    // Draws every object in list order; picking leaves out the surface meshes.
+    void Render(bool picking);
+    void OnSaving(bool saving);
+    bool GetInModeling() const { return m_InModeling; }
+    bool GetInModelMove() const { return m_InModelMove; }
+
+    // Mouse (the World owns and deletes every hit record handed to it).
+    void OnMouseLDown(Tool::Idents* hits);
+    void OnMouseRDown(int x, int y, Tool::Idents* hits, int w, int h);
+    void OnMouseMove(int x, int y, int w, int h);
+    void OnMouseLUp(int x, int y);
+    void OnMouseRUp();
+    void OnMouseWheel(int steps);
+    void OnSpin(float dx, float dy);
+    void RotateScene();
+    void ChangeOneDim(int mx, OneDimension* shape);
+    void ChangeTwoDim(int mx, int my, TwoDimension* shape);
+
+    // Commands.
+    void OnMenu(int code);
+    void OnSetControlOrder(int code);
+    // Returns false when the key was handled, true when it should go on to the toolkit.
+    bool OnKeyDown(int key);
+    // Appends one entry per scene object (the object selector clears itself first).
+    void OnComboObject(wxItemContainer& combo);
+    void OnComboSelect(const wxString& entry);
+    void OnText(const wxString& text);
+    void OnColor(const wxColour& colour);
+    void OnAlpha(int alpha);
+
+    // Deletion, undo/redo and clipboard.
+    void DeleteSelected();
+    void OnDoUndoRedo();
+    void OnCopyPaste(int code);
+
+    // The scene document: the scene line of a document, and a scene from a document.
+    bool OnXMLFileSave(wxString& text);
+    bool OnXMLFileOpen(const wxString& text);
+
+    const ListBox* GetObjects() const { return m_Objects; }
+
+    bool m_LeftDown;
+    bool m_InModeling;
+    bool m_InModelMove;
+    bool m_KeepStatus;
+    bool m_Saving;
+    bool m_PastePending;
+    bool m_AxisFromSpin;
+    bool m_AxisFromPick;
+    int m_LastMouseX, m_LastMouseY;
+    int m_SceneAngleX, m_SceneAngleY;
+    int m_ViewWidth, m_ViewHeight;
+    unsigned int m_NextName;
+    float m_CenterX, m_CenterY;
+    float m_Zoom;
+    int m_ClipMode;
+    SceneView* m_View;
+    SceneMessages* m_Messages;
+    Axis* m_Axis;
+    CtrlPoint* m_SelPoint;
+    Box* m_SelObject;
+    Memory m_Memory;
+    ListBox* m_Objects;
+    float m_PressX, m_PressY;
+
+private:
+    // Status field 1 to 4 through the translation lookup.
+    void SetStatus(const wxString& text, int field);
+    void ShowMessage(const wxString& text, const wxString& caption, long style);
+};

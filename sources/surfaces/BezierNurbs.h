@@ -1,0 +1,45 @@
+// The two concrete surfaces: BEZIER through OpenGL's 2D evaluator, NURBS through a GLU
+// NURBS renderer with clamped single-segment knot vectors.
+#pragma once
+
+#include "surfaces/Surface.h"
+
+struct GLUnurbs;
+
+class BEZIER : public Surface {
+public:
+    BEZIER(int limit, unsigned int name);
+    void Save(wxString& text) override;
+    ~BEZIER() override;
+    void DrawBox() override;
+    void Draw() override;
+    void DrawSelection() override;
+    // True once the first row of eight control points is complete.
+    bool GetReady() override;
+};
+
+class NURBS : public Surface {
+public:
+    NURBS(int limit, unsigned int name);
+    void Save(wxString& text) override;
+    void Load(XmlNode* node) override;
+    ~NURBS() override;
+    void DrawBox() override;
+    void Draw() override;
+    void DrawSelection() override;
+    bool GetReady() override;
+
+    // Rebuilds m_SKnots for m_UpToRender: n = m_UpToRender / 4 knots, half 0 and half 1.
+    void GenerateKnots();
+    // Called right after one of the surface's control points was deleted.
+    void RecalculateDeletedCP();
+    void DoCopy(unsigned int upToRender) { m_UpToRender = upToRender; }
+    void Copy(NURBS* target) const;
+    void Destroy();
+
+    GLUnurbs* m_Renderer;
+    float* m_SKnots;
+    float m_TKnots[16];
+    unsigned int m_UpToRender;
+    int m_OldCount;
+};
