@@ -10,6 +10,9 @@ class BEZIER : public Surface {
 public:
     BEZIER(int limit, unsigned int name);
     void Save(wxString& text) override;
+    // The surface block and the points are read by CtrlCPLoad; a surface's own vertex
+    // flags are not stored, so they keep their constructor values.
+    void Load(XmlNode*) override {}
     ~BEZIER() override;
     void DrawBox() override;
     void Draw() override;
@@ -42,4 +45,10 @@ public:
     float m_TKnots[16];
     unsigned int m_UpToRender;
     int m_OldCount;
+
+private:
+    // Complete rows the next draw may use: within m_UpToRender, the grid and the points.
+    int DrawnRows() const;
+
+    int m_KnotCount = 0;  // length of m_SKnots
 };

@@ -1,0 +1,291 @@
+// The quadric shapes: how each draws itself, its selection frame and grab handle, its
+// sizes, and its scene-document elements.
+#include "shapes/Quadric.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include "document/DocumentText.h"
+#include "shapes/Decorations.h"
+#include "scene/Textout.h"
+
+// ---- Quadric -------------------------------------------------------------------------------
+
+Quadric::Quadric() : m_Quadric(gluNewQuadric()) {}
+
+Quadric::Quadric(float x, float y, float z, float w, float h)
+    : QuadricBox(x, y, z, w, h), m_Quadric(gluNewQuadric()) {}
+
+Quadric::~Quadric() {
+    Destroy();
+}
+
+void Quadric::Destroy() {
+    if (m_Quadric) {
+        gluDeleteQuadric(m_Quadric);
+        m_Quadric = nullptr;
+    }
+}
+
+void Quadric::ChangeCoords(float x, float y, float z) {
+    m_x = m_tx = x;
+    m_y = m_ty = y;
+    m_z = m_tz = z;
+}
+
+void Quadric::BeginDraw() {
+    // The colour is set outside the push so that it stays current after the shape.
+    glColor4f(m_Color.Red() / 255.0f, m_Color.Green() / 255.0f, m_Color.Blue() / 255.0f,
+              m_Alpha / 100.0f);
+    glPushMatrix();
+    glTranslatef(m_tx, m_ty, m_tz);
+    glRotatef(static_cast<float>(m_xAngle), 1.0f, 0.0f, 0.0f);
+    glRotatef(static_cast<float>(m_yAngle), 0.0f, 1.0f, 0.0f);
+}
+
+void Quadric::LoadName() {
+    glLoadName(m_Name);
+}
+
+void Quadric::EndDraw() {
+    glPopMatrix();
+}
+
+void Quadric::DrawFrame(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                        float y3) {
+    Decorations::DashedFrame(m_tx, m_ty, m_tz, {{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}});
+}
+
+void Quadric::DrawSelection() {
+    Decorations::Handle(m_tx, m_ty, m_tz);
+}
+
+// ---- OneDimension / TwoDimension -----------------------------------------------------------
+
+void OneDimension::DrawBox() {
+    DrawFrame(-m_w, -m_h, m_w, -m_h, m_w, m_h, -m_w, m_h);
+}
+
+void OneDimension::ChangeDimensions(float d) {
+    m_w = d;
+    m_h = d;
+}
+
+void TwoDimension::DrawBox() {
+    DrawFrame(-m_w, 0.0f, m_w, 0.0f, m_w, m_h, -m_w, m_h);
+}
+
+void TwoDimension::ChangeDimensions(float a, float b) {
+    m_w = a;
+    m_h = b;
+}
+
+void TwoDimension::Copy(TwoDimension* target) const {
+    target->DoCopy(m_ScaleW, m_ScaleH);
+    Quadric::Copy(target);
+}
+
+void TwoDimension::DoCopy(float scaleW, float scaleH) {
+    m_ScaleW = scaleW;
+    m_ScaleH = scaleH;
+}
+
+// ---- The shapes ----------------------------------------------------------------------------
+
+namespace {
+
+// The document element of a plain shape: start tag, colour and object blocks, end tag.
+void SavePlain(QuadricBox& shape, wxString& text, const char* form) {
+    Document::OpenForm(text, form);
+    shape.QuadricBox::Save(text);
+    Document::CloseForm(text);
+}
+
+// The tail shared by the torus and the text: both scales, then the colour and object blocks.
+void SaveScalesAndBlocks(TwoDimension& shape, wxString& text) {
+    Document::AppendReal(text, "m_ScaleW", shape.m_ScaleW);
+    Document::AppendReal(text, "m_ScaleH", shape.m_ScaleH);
+    shape.QuadricBox::Save(text);
+}
+
+// The scales are set directly, not through ChangeDimensions: m_w and m_h stay the stored
+// ones. The colour block follows the m_ScaleH element.
+void LoadScalesAndBlocks(TwoDimension& shape, Document::Values& values) {
+    shape.m_ScaleW = Document::ReadReal(values.Take());
+    XmlNode* last = values.Take();
+    shape.m_ScaleH = Document::ReadReal(last);
+    XmlNode* colour = Document::NextSibling(last, "colour block");
+    shape.QuadricBox::Load(Document::FirstChild(colour, "colour block"));
+}
+
+}  // namespace
+
+Sphere::Sphere(unsigned int name) {
+    m_Name = name;
+}
+void Sphere::Save(wxString& text) {
+    SavePlain(*this, text, "Sphere");
+}
+void Sphere::Draw() {
+    BeginDraw();
+    LoadName();
+    gluSphere(m_Quadric, m_w, 30, 30);
+    EndDraw();
+}
+
+Teapot::Teapot(unsigned int name) {
+    m_Name = name;
+}
+void Teapot::Save(wxString& text) {
+    SavePlain(*this, text, "Teapot");
+}
+void Teapot::Draw() {
+    BeginDraw();
+    LoadName();
+    glutWireTeapot(m_w);
+    EndDraw();
+}
+
+// The five solids drawn at unit size and scaled by m_w.
+#define ZORV_SCALED_SOLID(Class, Form, Primitive) \
+    Class::Class(unsigned int name) {             \
+        m_Name = name;                            \
+    }                                             \
+    void Class::Save(wxString& text) {            \
+        SavePlain(*this, text, Form);             \
+    }                                             \
+    void Class::Draw() {                          \
+        BeginDraw();                              \
+        glScalef(m_w, m_w, m_w);                  \
+        LoadName();                               \
+        Primitive();                              \
+        EndDraw();                                \
+    }
+
+ZORV_SCALED_SOLID(Tetrahedron, "Tetrahedron", glutWireTetrahedron)
+ZORV_SCALED_SOLID(Octahedron, "Octahedron", glutWireOctahedron)
+ZORV_SCALED_SOLID(Dodecahedron, "Dodecahedron", glutWireDodecahedron)
+ZORV_SCALED_SOLID(Icosahedron, "Icosahedron", glutWireIcosahedron)
+// freeglut offers the rhombic dodecahedron too, so it is visible like its siblings.
+ZORV_SCALED_SOLID(RombicDodecahedron, "RombicDodecahedron", glutWireRhombicDodecahedron)
+
+#undef ZORV_SCALED_SOLID
+
+Cylinder::Cylinder(unsigned int name) {
+    m_Name = name;
+}
+void Cylinder::Save(wxString& text) {
+    SavePlain(*this, text, "Cylinder");
+}
+void Cylinder::Draw() {
+    BeginDraw();
+    LoadName();
+    gluCylinder(m_Quadric, m_w, m_w, m_h, 30, 30);
+    EndDraw();
+}
+
+Cone::Cone(unsigned int name) {
+    m_Name = name;
+}
+void Cone::Save(wxString& text) {
+    SavePlain(*this, text, "Cone");
+}
+void Cone::Draw() {
+    BeginDraw();
+    LoadName();
+    gluCylinder(m_Quadric, m_w, 0.0, m_h, 30, 30);
+    EndDraw();
+}
+
+// ---- Torus ---------------------------------------------------------------------------------
+
+Torus::Torus(unsigned int name) {
+    m_Name = name;
+}
+
+void Torus::Save(wxString& text) {
+    Document::OpenForm(text, "Torus");
+    SaveScalesAndBlocks(*this, text);
+    Document::CloseForm(text);
+}
+
+void Torus::Load(XmlNode* node) {
+    Document::Values values(node, "Torus");
+    LoadScalesAndBlocks(*this, values);
+}
+
+// Square like the one-dimension shapes': the frame encloses the whole ring.
+void Torus::DrawBox() {
+    DrawFrame(-m_w, -m_h, m_w, -m_h, m_w, m_h, -m_w, m_h);
+}
+
+void Torus::Draw() {
+    BeginDraw();
+    LoadName();
+    glutWireTorus(m_ScaleW, m_ScaleH, 10, 10);
+    EndDraw();
+}
+
+void Torus::ChangeDimensions(float a, float b) {
+    m_ScaleW = 0.5f * a;
+    m_ScaleH = 0.5f * b;
+    m_w = m_h = m_ScaleW + m_ScaleH;
+}
+
+// ---- Text ----------------------------------------------------------------------------------
+
+Text::Text(unsigned int name) {
+    m_Name = name;
+}
+
+void Text::Save(wxString& text) {
+    Document::OpenForm(text, "Text");
+    Document::AppendString(text, "m_Str", m_Str);
+    SaveScalesAndBlocks(*this, text);
+    Document::CloseForm(text);
+}
+
+void Text::Load(XmlNode* node) {
+    Document::Values values(node, "Text");
+    SetText(Document::ReadText(values.Take()));
+    LoadScalesAndBlocks(*this, values);
+}
+
+void Text::DrawBox() {
+    DrawFrame(0.0f, 0.0f, 0.0f, m_h, m_w, m_h, m_w, 0.0f);
+}
+
+void Text::Draw() {
+    BeginDraw();
+    glScalef(m_ScaleW, m_ScaleH, m_ScaleW);
+    LoadName();
+    Textout::Print(m_Bytes.c_str());
+    EndDraw();
+}
+
+void Text::ChangeDimensions(float sw, float sh) {
+    const int length = glutStrokeLength(GLUT_STROKE_ROMAN,
+                                        reinterpret_cast<const unsigned char*>(m_Bytes.c_str()));
+    // The product in single precision, the factor 0.01 in double, each result a float.
+    const float product = static_cast<float>(length) * 0.999f * sw;
+    m_w = static_cast<float>(product * 0.01);
+    m_h = sh;
+    m_ScaleW = static_cast<float>(sw * 0.01);
+    m_ScaleH = static_cast<float>(sh * 0.01);
+}
+
+void Text::SetText(const wxString& s) {
+    m_Str = s;
+    // The C library's multibyte form, as the stroke font takes one character per byte; a
+    // text that the current locale cannot convert is drawn and measured as empty.
+    const auto bytes = s.mb_str(wxConvLibc);
+    m_Bytes = bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
+    // A NUL inside the text ends it for the stroke font as for the measure.
+    m_Bytes.resize(std::char_traits<char>::length(m_Bytes.c_str()));
+}
+
+void Text::Copy(Text* target) const {
+    target->DoCopy(m_Str);
+    TwoDimension::Copy(target);
+}

@@ -1,0 +1,204 @@
+// The two concrete surfaces: the Bezier patch through OpenGL's 2D evaluator and the NURBS
+// patch through a GLU NURBS renderer, with their frames, handles and document elements.
+#include "surfaces/BezierNurbs.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/log.h>
+
+#include "document/DocumentText.h"
+
+namespace {
+
+// Complete rows of the grid (and of the points present) that a mesh may evaluate.
+int CompleteRows(const ControlPoint* points, int gridRows) {
+    const int count = points ? static_cast<int>(points->GetCount()) : 0;
+    return std::min(count / Surface::kGridSide, gridRows);
+}
+
+bool HasFirstRow(const ControlPoint* points) {
+    return points && points->GetCount() > 7;
+}
+
+void ApplyColour(const Object& object) {
+    glColor4f(object.m_Color.Red() / 255.0f, object.m_Color.Green() / 255.0f,
+              object.m_Color.Blue() / 255.0f, object.m_Alpha / 100.0f);
+}
+
+// GLU reports a NURBS error through this callback; it goes to the error log like every
+// other OpenGL error and never ends the program.
+void GLAPIENTRY OnNurbsError(GLenum code) {
+    const GLubyte* text = gluErrorString(code);
+    wxLogError("GLU NURBS error %u: %s", static_cast<unsigned int>(code),
+               text ? reinterpret_cast<const char*>(text) : "unknown");
+}
+
+// n knots of a clamped single segment: the first half 0, the rest 1.
+void FillKnots(float* knots, int n) {
+    for (int i = 0; i < n; ++i)
+        knots[i] = i < n / 2 ? 0.0f : 1.0f;
+}
+
+}  // namespace
+
+// ---- BEZIER --------------------------------------------------------------------------------
+
+BEZIER::BEZIER(int limit, unsigned int name) : Surface(limit) {
+    m_Name = name;
+}
+
+BEZIER::~BEZIER() = default;
+
+void BEZIER::Save(wxString& text) {
+    Document::OpenForm(text, "Bezier");
+    Surface::Save(text);
+    Document::CloseForm(text);
+}
+
+bool BEZIER::GetReady() {
+    return HasFirstRow(m_CtrlPoints);
+}
+
+void BEZIER::Draw() {
+    const int rows = CompleteRows(m_CtrlPoints, GridRows());
+    ApplyColour(*this);
+    if (rows == 0)
+        return;
+    glMap2f(GL_MAP2_VERTEX_3, 0.0f, 10.0f, 3, 8, 0.0f, 10.0f, 24, rows, &m_Grid[0][0][0]);
+    glEnable(GL_MAP2_VERTEX_3);
+    glMapGrid2f(20, 0.0f, 10.0f, 20, 0.0f, 10.0f);
+    glEvalMesh2(GL_LINE, 0, 20, 0, 20);
+    glDisable(GL_MAP2_VERTEX_3);
+}
+
+void BEZIER::DrawBox() {
+    DrawRectangleFrame();
+}
+
+void BEZIER::DrawSelection() {
+    DrawHandle();
+}
+
+// ---- NURBS ---------------------------------------------------------------------------------
+
+NURBS::NURBS(int limit, unsigned int name)
+    : Surface(limit),
+      m_Renderer(gluNewNurbsRenderer()),
+      m_SKnots(nullptr),
+      m_UpToRender(0),
+      m_OldCount(-1) {
+    m_Name = name;
+    FillKnots(m_TKnots, 16);
+    if (m_Renderer) {
+        gluNurbsProperty(m_Renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
+        gluNurbsCallback(m_Renderer, GLU_NURBS_ERROR, reinterpret_cast<_GLUfuncptr>(&OnNurbsError));
+    }
+}
+
+NURBS::~NURBS() {
+    Destroy();
+}
+
+void NURBS::Destroy() {
+    delete[] m_SKnots;
+    m_SKnots = nullptr;
+    m_KnotCount = 0;
+    if (m_Renderer) {
+        gluDeleteNurbsRenderer(m_Renderer);
+        m_Renderer = nullptr;
+    }
+}
+
+void NURBS::Save(wxString& text) {
+    Document::OpenForm(text, "Nurbs");
+    Document::OpenTag(text, "zorvnurbs");
+    Document::AppendUnsigned(text, "m_UpToRender", m_UpToRender);
+    Document::AppendInt(text, "m_OldCount", m_OldCount);
+    Document::CloseTag(text, "zorvnurbs");
+    Surface::Save(text);
+    Document::CloseForm(text);
+}
+
+void NURBS::Load(XmlNode* node) {
+    Document::Values values(node, "zorvnurbs");
+    const int upToRender = Document::ReadInteger(values.Take());
+    m_OldCount = Document::ReadInteger(values.Take());
+    // The grid holds 64 points: a larger (or negative) count from a document is cut to
+    // what can ever be drawn, so the knot vector stays small.
+    m_UpToRender = static_cast<unsigned int>(std::clamp(upToRender, 0, kGridCells));
+    GenerateKnots();
+}
+
+bool NURBS::GetReady() {
+    return HasFirstRow(m_CtrlPoints);
+}
+
+void NURBS::GenerateKnots() {
+    // Never more knots than the grid has rows for (two per row).
+    const int n =
+        static_cast<int>(std::min(m_UpToRender, static_cast<unsigned int>(kGridCells))) / 4;
+    delete[] m_SKnots;
+    m_SKnots = new float[n];
+    m_KnotCount = n;
+    FillKnots(m_SKnots, n);
+}
+
+void NURBS::RecalculateDeletedCP() {
+    const int count = m_CtrlPoints ? static_cast<int>(m_CtrlPoints->GetCount()) : 0;
+    if (static_cast<unsigned int>(count) + 1 == m_UpToRender)
+        m_UpToRender = m_UpToRender >= 8 ? m_UpToRender - 8 : 0;
+    GenerateKnots();
+    m_OldCount = count;
+}
+
+void NURBS::Copy(NURBS* target) const {
+    target->DoCopy(m_UpToRender);
+    Surface::Copy(target);
+    target->GenerateKnots();
+}
+
+int NURBS::DrawnRows() const {
+    const int stated =
+        static_cast<int>(std::min(m_UpToRender, static_cast<unsigned int>(kGridCells)));
+    return std::min(stated / kGridSide, CompleteRows(m_CtrlPoints, GridRows()));
+}
+
+void NURBS::Draw() {
+    const int count = m_CtrlPoints ? static_cast<int>(m_CtrlPoints->GetCount()) : 0;
+    if (count % kGridSide == 0) {
+        m_UpToRender = static_cast<unsigned int>(count);
+        if (m_OldCount != count) {
+            GenerateKnots();
+            m_OldCount = count;
+        }
+    }
+    ApplyColour(*this);
+    const int rows = DrawnRows();
+    if (rows == 0 || !m_Renderer)
+        return;
+    // The stored knots fit only when they describe exactly the rows drawn; a count from
+    // a document that does not match the points gets a matching vector of its own.
+    std::vector<float> local;
+    float* knots = m_SKnots;
+    if (!m_SKnots || m_KnotCount != 2 * rows) {
+        local.resize(2 * rows);
+        FillKnots(local.data(), 2 * rows);
+        knots = local.data();
+    }
+    gluBeginSurface(m_Renderer);
+    gluNurbsSurface(m_Renderer, 2 * rows, knots, 16, m_TKnots, 24, 3, &m_Grid[0][0][0], rows, 8,
+                    GL_MAP2_VERTEX_3);
+    gluEndSurface(m_Renderer);
+}
+
+void NURBS::DrawBox() {
+    DrawRectangleFrame();
+}
+
+void NURBS::DrawSelection() {
+    DrawHandle();
+}
