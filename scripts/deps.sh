@@ -7,7 +7,7 @@ packages=(
   libwxgtk3.2-dev libglu1-mesa-dev freeglut3-dev libglew-dev librapidxml-dev
   libgl1-mesa-dri xvfb xauth x11-utils x11-apps imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -15,10 +15,17 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq || true
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests write and read documents under German and French locales.
+for loc in de_DE fr_FR; do
+  if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$"; then
+    $sudo localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
+  fi
+done

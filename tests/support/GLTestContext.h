@@ -3,6 +3,7 @@
 // program's own OpenGL layer and return real pixels and hit records.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>

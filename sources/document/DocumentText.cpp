@@ -1,0 +1,222 @@
+// Value elements of the scene document: written in the "C" convention, read back by
+// position with the document's own number rules, independent of the process locale.
+#include "document/DocumentText.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <rapidxml/rapidxml.hpp>
+
+namespace Document {
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
+const char* const kRootStart = "<zorvroot version=\"1.0\">";
+const char* const kRootEnd = "</zorvroot>";
+
+namespace {
+
+// Appends ASCII bytes, widening them directly: no locale conversion on the hot path.
+void AppendAscii(wxString& text, const char* s, size_t n) {
+    wchar_t wide[128];
+    while (n > 0) {
+        const size_t chunk = n < 128 ? n : 128;
+        for (size_t i = 0; i < chunk; ++i) wide[i] = static_cast<unsigned char>(s[i]);
+        text.append(wide, chunk);
+        s += chunk;
+        n -= chunk;
+    }
+}
+
+void AppendAscii(wxString& text, const char* s) { AppendAscii(text, s, std::strlen(s)); }
+
+// <name>value</name> with the value already formatted.
+void AppendValue(wxString& text, const char* name, const char* value, size_t n) {
+    OpenTag(text, name);
+    AppendAscii(text, value, n);
+    CloseTag(text, name);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void OutOfRange(const Node* node) {
+    std::string what = "number out of range";
+    if (node && node->name_size() > 0) what += std::string(" in ") + node->name();
+    throw Error(what);
+}
+
+// A decimal number as atof reads it: leading white space, optional sign, digits with an
+// optional point and exponent; stops at the first character that cannot continue it; no
+// number gives 0. Only decimal numbers: "inf", "nan" and hexadecimal text read as 0.
+// Returns false when the number does not fit a double.
+bool ParseDecimal(const char* p, const char* end, double& value) {
+    value = 0.0;
+    while (p < end && IsSpace(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p == end) return true;
+    if (!IsDigit(*p) && !(*p == '.' && p + 1 < end && IsDigit(p[1]))) return true;
+    double v = 0.0;
+    const auto result = std::from_chars(p, end, v, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero, as atof's would; overflow does not fit.
+        const char* e = p;
+        while (e < result.ptr && *e != 'e' && *e != 'E') ++e;
+        if (e + 1 < result.ptr && e[1] == '-') return true;
+        return false;
+    }
+    if (result.ec != std::errc()) return true;
+    value = negative ? -v : v;
+    return true;
+}
+
+// A decimal integer: leading white space, optional sign, digits. Saturates; sets fits.
+long long ParseInteger(const char* p, const char* end, bool& fits) {
+    fits = true;
+    while (p < end && IsSpace(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    long long v = 0;
+    for (; p < end && IsDigit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 2147483648LL) {
+            fits = false;
+            v = 2147483648LL;
+        }
+    }
+    v = negative ? -v : v;
+    if (v > INT_MAX || v < INT_MIN) fits = false;
+    return v;
+}
+
+const char* Begin(const Node* node) { return node ? node->value() : ""; }
+const char* End(const Node* node) { return node ? node->value() + node->value_size() : ""; }
+
+double ReadDouble(const Node* node) {
+    double v;
+    if (!ParseDecimal(Begin(node), End(node), v)) OutOfRange(node);
+    return v;
+}
+
+}  // namespace
+
+void OpenTag(wxString& text, const char* name) {
+    text += L'<';
+    AppendAscii(text, name);
+    text += L'>';
+}
+
+void CloseTag(wxString& text, const char* name) {
+    text.append(L"</", 2);
+    AppendAscii(text, name);
+    text += L'>';
+}
+
+void OpenForm(wxString& text, const char* form) {
+    AppendAscii(text, "<zorvform form = \"");
+    AppendAscii(text, form);
+    AppendAscii(text, "\">");
+}
+
+void CloseForm(wxString& text) { AppendAscii(text, "</zorvform>"); }
+
+void AppendReal(wxString& text, const char* name, float value) {
+    // to_chars with a precision is printf("%f") in the "C" locale, under every locale.
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                 std::chars_format::fixed, 6);
+    AppendValue(text, name, buffer, static_cast<size_t>(r.ptr - buffer));
+}
+
+void AppendInt(wxString& text, const char* name, int value) {
+    char buffer[16];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    AppendValue(text, name, buffer, static_cast<size_t>(r.ptr - buffer));
+}
+
+void AppendUnsigned(wxString& text, const char* name, unsigned int value) {
+    char buffer[16];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    AppendValue(text, name, buffer, static_cast<size_t>(r.ptr - buffer));
+}
+
+void AppendFlag(wxString& text, const char* name, bool value) {
+    AppendValue(text, name, value ? "1" : "0", 1);
+}
+
+void AppendString(wxString& text, const char* name, const wxString& value) {
+    OpenTag(text, name);
+    // The document is UTF-8; the string is kept as characters until the file is written.
+    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == '&')
+            text.append(L"&amp;");
+        else if (c == '<')
+            text.append(L"&lt;");
+        else if (c == '>')
+            text.append(L"&gt;");
+        else
+            text += c;
+    }
+    CloseTag(text, name);
+}
+
+Node* Values::Take() {
+    if (!m_Node) throw Error(std::string("too few elements in ") + m_Block);
+    Node* node = m_Node;
+    m_Node = m_Node->next_sibling();
+    return node;
+}
+
+float ReadReal(const Node* node) {
+    const double v = ReadDouble(node);
+    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) OutOfRange(node);
+    return static_cast<float>(v);
+}
+
+int ReadTruncated(const Node* node) {
+    const double v = std::trunc(ReadDouble(node));
+    if (v > static_cast<double>(INT_MAX) || v < static_cast<double>(INT_MIN)) OutOfRange(node);
+    return static_cast<int>(v);
+}
+
+unsigned char ReadChannel(const Node* node) {
+    return static_cast<unsigned char>(static_cast<unsigned int>(ReadTruncated(node)) & 0xFFu);
+}
+
+int ReadInteger(const Node* node) {
+    bool fits;
+    const long long v = ParseInteger(Begin(node), End(node), fits);
+    if (!fits) OutOfRange(node);
+    return static_cast<int>(v);
+}
+
+bool ReadFlag(const Node* node) {
+    bool fits;
+    return ParseInteger(Begin(node), End(node), fits) != 0;
+}
+
+wxString ReadText(const Node* node) {
+    if (!node || node->value_size() == 0) return wxString();
+    return wxString::FromUTF8(node->value(), node->value_size());
+}
+
+Node* FirstChild(Node* node, const char* what) {
+    Node* child = node ? node->first_node() : nullptr;
+    if (!child) throw Error(std::string("missing ") + what);
+    return child;
+}
+
+Node* NextSibling(Node* node, const char* what) {
+    Node* next = node ? node->next_sibling() : nullptr;
+    if (!next) throw Error(std::string("missing ") + what);
+    return next;
+}
+
+}  // namespace Document

@@ -1,0 +1,137 @@
+// The program's OpenGL layer: fixed state, frame drawing, the selection pass and the
+// export read-back, shared by the rendering context, the canvas and the tests.
+#include "render/GLScene.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/intl.h>
+
+#include "scene/World.h"
+
+namespace GLScene {
+
+namespace {
+
+// The projection of the whole program: the pick pass rebuilds it behind its pick matrix.
+void Perspective() { gluPerspective(60.0, 1.0, 1.0, 100.0); }
+
+}  // namespace
+
+void SetFixedState() {
+    glewInit();  // the result is not examined: drawing uses what the implementation offers
+    glShadeModel(GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    Perspective();
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    CheckGLError();
+    // The eye 50 units in front of the origin; every later user pushes and pops around it.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -50.0f);
+}
+
+void CheckGLError() {
+    // Normally each glGetError() call resets the error, but if it keeps returning the same
+    // code the state cannot be reset and we would loop forever.
+    GLenum last = GL_NO_ERROR;
+    for (;;) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) return;
+        if (error == last) {
+            wxLogError(wxGetTranslation("OpenGL error state couldn't be reset."));
+            return;
+        }
+        last = error;
+        wxLogError(wxGetTranslation("OpenGL error %d"), static_cast<int>(error));
+    }
+}
+
+void DrawScene(bool picking, World* world) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (world) world->Render(picking);
+    CheckGLError();
+}
+
+Tool::Idents* Pick(World* world, int x, int y) {
+    GLuint buffer[Tool::Idents::kWords];
+    std::memset(buffer, 0, sizeof buffer);
+    glSelectBuffer(Tool::Idents::kWords, buffer);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(x, y, 1.0, 1.0, viewport);
+    Perspective();
+    glMatrixMode(GL_MODELVIEW);
+
+    // Mesa rasterises the selection pass with the polygon mode: in line mode a 1 x 1 pick
+    // would only hit wire lines, never the inside of a handle or a shape. The pass draws
+    // nothing visible, so filling here changes no picture.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    DrawScene(true, world);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    const GLint hits = glRenderMode(GL_RENDER);
+    auto* idents = new Tool::Idents(hits);
+    idents->SetIdents(buffer);
+    glMatrixMode(GL_MODELVIEW);
+    return idents;
+}
+
+bool SaveImage(int id, const wxString& path) {
+    wxBitmapType type;
+    switch (id) {
+        case kExportJpeg:
+            type = wxBITMAP_TYPE_JPEG;
+            break;
+        case kExportPng:
+            type = wxBITMAP_TYPE_PNG;
+            break;
+        case kExportBmp:
+            type = wxBITMAP_TYPE_BMP;
+            break;
+        default:
+            return false;
+    }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2], height = viewport[3];
+    if (width <= 0 || height <= 0) return false;
+
+    // wxImage::SetData takes ownership of a malloc'ed buffer.
+    auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3));
+    if (!data) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK_LEFT);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
+
+    wxImage image;
+    image.Create(width, height, true);
+    image.SetData(data);
+    image = image.Mirror(false);  // OpenGL delivers the bottom row first
+    image.SetMaskFromImage(image, 127, 127, 127);
+    image.SetMaskColour(0, 0, 0);
+    image.SetOption(wxIMAGE_OPTION_QUALITY, 100);
+    return image.SaveFile(path, type);
+}
+
+}  // namespace GLScene

@@ -1,0 +1,80 @@
+// Shared helpers of the scene: pick records, pixel-to-scene mapping, the number-to-text rule.
+#include "scene/Tool.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace Tool {
+
+Idents::Idents(int hits) : m_Hits(hits) { std::memset(m_Buffer, 0, sizeof m_Buffer); }
+
+void Idents::SetIdents(const unsigned int* buffer) {
+    std::memcpy(m_Buffer, buffer, sizeof m_Buffer);
+}
+
+int Idents::GetReadableHits() const {
+    if (m_Hits <= 0) return 0;
+    return m_Hits < kMaxRecords ? m_Hits : kMaxRecords;
+}
+
+namespace Math {
+
+Vector3D GetOGLPos(int x, int y, int w, int h) {
+    const float halfW = 0.5f * static_cast<float>(w);
+    const float halfH = 0.5f * static_cast<float>(h);
+    Vector3D p;
+    p.x = static_cast<float>(TruncToInt(static_cast<float>(x) - halfW)) / halfW * kHalfSpan;
+    p.y = static_cast<float>(TruncToInt(static_cast<float>(h - y) - halfH)) / halfH * kHalfSpan;
+    p.z = 0.0f;
+    return p;
+}
+
+namespace {
+
+// Appends ASCII digits to a wxString without going through the locale's conversion.
+wxString FromAscii(const char* begin, const char* end) {
+    return wxString(begin, wxConvUTF8, static_cast<size_t>(end - begin));
+}
+
+}  // namespace
+
+template <>
+wxString ConvertNumber<float>(float value) {
+    // std::to_chars with a precision behaves as printf("%f") in the "C" locale, whatever
+    // locale the toolkit installed at start-up.
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                std::chars_format::fixed, 6);
+    return FromAscii(buffer, result.ptr);
+}
+
+template <>
+wxString ConvertNumber<int>(int value) {
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return FromAscii(buffer, result.ptr);
+}
+
+template <>
+wxString ConvertNumber<unsigned int>(unsigned int value) {
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return FromAscii(buffer, result.ptr);
+}
+
+int TruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int AddAngle(int angle, float delta) {
+    // The sum is taken in single precision and truncated; % keeps the dividend's sign.
+    return TruncToInt(static_cast<float>(angle) + delta) % 360;
+}
+
+}  // namespace Math
+}  // namespace Tool
