@@ -1,0 +1,198 @@
+// The main window's construction: canvas, toolbar with slider and object selector, menu bar,
+// icon, status bar and controller; and the status bar, cursor and message boxes of its World.
+#include "main/ZorvFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "main/Resources.h"
+#if __has_include("main/ZorvControl.h")
+#include "main/ZorvControl.h"
+#endif
+#include "main/ZorvGLCanvas.h"
+#include "main/ZorvGLContext.h"
+
+namespace {
+constexpr int kSliderId = 6014;
+constexpr int kComboId = 6015;
+}  // namespace
+
+ZorvFrame::ZorvFrame(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, _("ZORVShape Surface Editor"), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, "frame"),
+      m_Canvas(nullptr),
+      m_ApplicationMenu(nullptr),
+      m_ToolBar(nullptr),
+      m_ComboObject(nullptr) {
+    m_Canvas = new ZorvGLCanvas(this);
+    m_Canvas->InitWorld();
+
+    m_ToolBar = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, "toolbar");
+    m_ToolBar->SetToolBitmapSize(wxSize(24, 24));
+    PopulateBitmaps();
+    PopulateToolBar();
+    PopulateMenu();
+
+    wxIcon icon;
+    icon.CopyFromBitmap(GetAppIconBitmap());
+    SetIcon(icon);
+
+    CreateStatusBar(5, wxSTB_DEFAULT_STYLE, 0);
+    SetClientSize(1024, 768);
+    Show(true);
+
+    // The context can be made current only on a realised window, so it is made here, after
+    // Show, rather than before; the first paint makes it if the window is not realised yet.
+    GetSharedContext(m_Canvas);
+
+    const int attributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
+    const bool doubleBuffer = wxGLCanvasBase::IsDisplaySupported(attributes);
+    SetStatusText(_("Doble-buffer supported: ") + (doubleBuffer ? _("YES") : _("NOT")), 0);
+
+#if __has_include("main/ZorvControl.h")
+    (new ZorvControl(this, m_Canvas))->Show(true);
+#endif
+}
+
+void ZorvFrame::PopulateBitmaps() {
+    static const wxArtID kStock[11] = {
+        wxART_NEW,       wxART_QUIT,      wxART_FILE_OPEN,  wxART_FILE_SAVE_AS,
+        wxART_FILE_SAVE, wxART_COPY,      wxART_PASTE,      wxART_CUT,
+        wxART_DELETE,    wxART_GOTO_FIRST, wxART_GOTO_LAST,
+    };
+    for (int i = 0; i < 11; ++i) m_Bitmaps[i] = wxArtProvider::GetBitmap(kStock[i], wxART_TOOLBAR);
+    m_HelpBitmap = wxArtProvider::GetBitmap(wxART_HELP_BOOK, wxART_TOOLBAR);
+    m_AboutBitmap = GetAboutBitmap();
+    m_ColorBitmap = GetColorBitmap();
+}
+
+void ZorvFrame::InsertTool(size_t pos, int id, const wxBitmap& bitmap, const wxString& shortHelp) {
+    m_ToolBar->InsertTool(pos, id, wxEmptyString, bitmap, wxNullBitmap, wxITEM_NORMAL,
+                          wxEmptyString, wxEmptyString, nullptr);
+    m_ToolBar->SetToolShortHelp(id, shortHelp);
+}
+
+void ZorvFrame::PopulateToolBar() {
+    InsertTool(0, wxID_NEW, m_Bitmaps[0], _("New window is opened"));
+    InsertTool(1, wxID_CLOSE, m_Bitmaps[1], _("The window is closed"));
+    m_ToolBar->InsertSeparator(2);
+    InsertTool(3, wxID_OPEN, m_Bitmaps[2], _("Open XML file"));
+    InsertTool(4, wxID_SAVEAS, m_Bitmaps[3], _("Save AS XML file"));
+    InsertTool(5, wxID_SAVE, m_Bitmaps[4], _("Save XML file"));
+    m_ToolBar->InsertSeparator(6);
+    InsertTool(7, wxID_COPY, m_Bitmaps[5], _("Copy"));
+    InsertTool(8, wxID_PASTE, m_Bitmaps[6], _("Paste"));
+    InsertTool(9, wxID_CUT, m_Bitmaps[7], _("Cut"));
+    InsertTool(10, wxID_DELETE, m_Bitmaps[8], _("Delete object"));
+    m_ToolBar->InsertSeparator(11);
+    InsertTool(12, wxID_UNDO, m_Bitmaps[9], _("Undo"));
+    InsertTool(13, wxID_REDO, m_Bitmaps[10], _("Redo"));
+    m_ToolBar->InsertSeparator(14);
+    InsertTool(15, 6013, m_ColorBitmap, _("Change color"));
+    m_ToolBar->InsertSeparator(16);
+    InsertTool(17, wxID_HELP, m_HelpBitmap, _("Help"));
+    m_ToolBar->InsertSeparator(18);
+
+    auto* slider = new wxSlider(m_ToolBar, kSliderId, 100, 0, 100, wxDefaultPosition,
+                                wxSize(200, wxDefaultCoord), wxSL_HORIZONTAL, wxDefaultValidator,
+                                "slider");
+    m_ToolBar->InsertControl(19, slider, wxEmptyString);
+    m_ToolBar->InsertSeparator(20);
+
+    const wxString choices[] = {_("Coordinate system")};
+    m_ComboObject = new wxComboBox(m_ToolBar, kComboId, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, 1, choices, wxCB_DROPDOWN | wxCB_READONLY,
+                                   wxDefaultValidator, "comboBox");
+    m_ToolBar->InsertControl(21, m_ComboObject, wxEmptyString);
+
+    m_ToolBar->Realize();
+    SetToolBar(m_ToolBar);
+}
+
+namespace {
+
+// One item with an empty help string and normal kind; the bitmap goes on before the append.
+void AddItem(wxMenu* menu, int id, const wxString& label, const wxBitmap& bitmap = wxNullBitmap) {
+    auto* item = new wxMenuItem(menu, id, label, wxEmptyString, wxITEM_NORMAL);
+    if (bitmap.IsOk()) item->SetBitmap(bitmap);
+    menu->Append(item);
+}
+
+}  // namespace
+
+void ZorvFrame::PopulateMenu() {
+    // An empty label makes the toolkit supply the stock label and accelerator.
+    m_ApplicationMenu = new wxMenu;
+    AddItem(m_ApplicationMenu, wxID_NEW, wxEmptyString, m_Bitmaps[0]);
+    m_ApplicationMenu->AppendSeparator();
+    AddItem(m_ApplicationMenu, wxID_CLOSE, wxEmptyString, m_Bitmaps[1]);
+    m_ApplicationMenu->AppendSeparator();
+    AddItem(m_ApplicationMenu, wxID_OPEN, _("&Open XML"), m_Bitmaps[2]);
+    AddItem(m_ApplicationMenu, wxID_SAVEAS, _("Sa&ve as XML"), m_Bitmaps[3]);
+    AddItem(m_ApplicationMenu, wxID_SAVE, _("&Save XML"), m_Bitmaps[4]);
+    AddItem(m_ApplicationMenu, wxID_ABOUT, _("&About"), m_AboutBitmap);
+
+    auto* edit = new wxMenu;
+    AddItem(edit, wxID_UNDO, _("&Undo"), m_Bitmaps[9]);
+    AddItem(edit, wxID_REDO, _("&Redo"), m_Bitmaps[10]);
+    edit->AppendSeparator();
+    AddItem(edit, wxID_COPY, _("&Copy\tCtrl+C"), m_Bitmaps[5]);
+    AddItem(edit, wxID_PASTE, _("&Paste\tCtrl+V"), m_Bitmaps[6]);
+    AddItem(edit, wxID_CUT, _("&Cut\tCtrl+X"), m_Bitmaps[7]);
+    edit->AppendSeparator();
+    AddItem(edit, wxID_DELETE, _("&Delete object/control point"), m_Bitmaps[8]);
+
+    auto* surface = new wxMenu;
+    AddItem(surface, 6001, "&NURBS");
+    AddItem(surface, 6002, "&BEZIER");
+    AddItem(surface, 6003, "&Cylinder");
+    AddItem(surface, 6004, "&Sphere");
+    AddItem(surface, 6005, "Co&ne");
+    AddItem(surface, 6006, "T&eapot");
+    AddItem(surface, 6024, "&Treahedron");
+    AddItem(surface, 6025, "&Ocatahedron");
+    AddItem(surface, 6026, "&Dodecahedron");
+    AddItem(surface, 6027, "&Icosahedron");
+    AddItem(surface, 6028, "&Rhombic dodecahedron");
+    AddItem(surface, 6029, "Tor&us");
+
+    auto* text = new wxMenu;
+    AddItem(text, 6011, "&Create text");
+    auto* color = new wxMenu;
+    AddItem(color, 6013, "&Add color");
+    auto* exportMenu = new wxMenu;
+    AddItem(exportMenu, 6008, "Export as &JPEG with 100% of quality");
+    AddItem(exportMenu, 6009, "Export as &PNG");
+    AddItem(exportMenu, 6010, "Export as &BMP");
+    auto* help = new wxMenu;
+    AddItem(help, wxID_HELP, wxEmptyString, m_HelpBitmap);
+
+    auto* bar = new wxMenuBar;
+    bar->Append(m_ApplicationMenu, "&Application");
+    bar->Append(edit, "&Edit");
+    bar->Append(surface, "&Surface");
+    bar->Append(text, "&Text");
+    bar->Append(color, "&Color");
+    bar->Append(exportMenu, "E&xport Canvas");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+}
+
+void ZorvFrame::SetStatusText(const wxString& text, int field) {
+    wxFrame::SetStatusText(text, field);
+}
+
+void ZorvFrame::SetSceneCursor(wxStockCursor cursor) { wxSetCursor(wxCursor(cursor)); }
+
+wxSize ZorvFrame::GetViewSize() const {
+    return m_Canvas != nullptr ? m_Canvas->GetClientSize() : wxSize(0, 0);
+}
+
+void ZorvFrame::ShowMessage(const wxString& text, const wxString& caption, long style) {
+    wxMessageBox(text, caption, style);
+}

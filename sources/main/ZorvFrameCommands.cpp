@@ -1,0 +1,265 @@
+// The main window's event table and command handlers: shapes, edit commands, windows, colour,
+// text, opacity, object selector, export, and the scene document's Open, Save and Save As.
+#include <wx/colordlg.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include "document/DocumentFile.h"
+#if __has_include("main/ZorvAbout.h")
+#include "main/ZorvAbout.h"
+#endif
+#include "main/ZorvFrame.h"
+#include "main/ZorvGLCanvas.h"
+#if __has_include("main/ZorvHelp.h")
+#include "main/ZorvHelp.h"
+#endif
+#include "render/GLScene.h"
+
+namespace {
+constexpr int kComboId = 6015;
+constexpr int kColorId = 6013;
+constexpr int kTextId = 6011;
+constexpr int kStatusField = 4;
+const wxString kXmlWildcard = " (*.xml)|*.xml";
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
+    EVT_MENU(wxID_NEW, ZorvFrame::OnNewWindow)
+    EVT_MENU(wxID_CLOSE, ZorvFrame::OnClose)
+    EVT_MENU(6001, ZorvFrame::OnNurbs)
+    EVT_MENU(6002, ZorvFrame::OnBezier)
+    EVT_MENU(6003, ZorvFrame::OnCylinder)
+    EVT_MENU(6004, ZorvFrame::OnSphere)
+    EVT_MENU(6005, ZorvFrame::OnCone)
+    EVT_MENU(6006, ZorvFrame::OnTeapot)
+    EVT_MENU(6024, ZorvFrame::OnTetrahedron)
+    EVT_MENU(6025, ZorvFrame::OnOctahedron)
+    EVT_MENU(6026, ZorvFrame::OnDodecahedron)
+    EVT_MENU(6027, ZorvFrame::OnIcosahedron)
+    EVT_MENU(6028, ZorvFrame::OnRombicDodecahedron)
+    EVT_MENU(6029, ZorvFrame::OnTorus)
+    EVT_MENU(wxID_COPY, ZorvFrame::OnCopy)
+    EVT_MENU(wxID_PASTE, ZorvFrame::OnPaste)
+    EVT_MENU(wxID_CUT, ZorvFrame::OnCut)
+    EVT_MENU(kColorId, ZorvFrame::OnColor)
+    EVT_MENU(GLScene::kExportJpeg, ZorvFrame::OnExport)
+    EVT_MENU(GLScene::kExportPng, ZorvFrame::OnExport)
+    EVT_MENU(GLScene::kExportBmp, ZorvFrame::OnExport)
+    EVT_MENU(wxID_DELETE, ZorvFrame::OnDelete)
+    EVT_MENU(wxID_UNDO, ZorvFrame::OnUndo)
+    EVT_MENU(wxID_REDO, ZorvFrame::OnRedo)
+    EVT_MENU(wxID_SAVEAS, ZorvFrame::OnSaveAs)
+    EVT_MENU(wxID_SAVE, ZorvFrame::OnSave)
+    EVT_MENU(wxID_OPEN, ZorvFrame::OnOpen)
+    EVT_MENU(wxID_ABOUT, ZorvFrame::OnAbout)
+    EVT_MENU(wxID_HELP, ZorvFrame::OnHelp)
+    EVT_MENU(kTextId, ZorvFrame::OnText)
+    EVT_SCROLL(ZorvFrame::OnSliderScroll)
+    EVT_COMBOBOX_DROPDOWN(kComboId, ZorvFrame::OnComboObject)
+    EVT_COMBOBOX(kComboId, ZorvFrame::OnComboObject)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+// Shape commands: the cross-hair stays on the frame; the World resets the pointer it sets.
+void ZorvFrame::ShapeCommand(int code) {
+    SetCursor(wxCursor(wxCURSOR_CROSS));
+    m_Canvas->OnMenu(code);
+}
+
+void ZorvFrame::OnNurbs(wxCommandEvent&) { ShapeCommand(1); }
+void ZorvFrame::OnBezier(wxCommandEvent&) { ShapeCommand(2); }
+void ZorvFrame::OnCylinder(wxCommandEvent&) { ShapeCommand(3); }
+void ZorvFrame::OnSphere(wxCommandEvent&) { ShapeCommand(4); }
+void ZorvFrame::OnCone(wxCommandEvent&) { ShapeCommand(5); }
+void ZorvFrame::OnTeapot(wxCommandEvent&) { ShapeCommand(6); }
+void ZorvFrame::OnTetrahedron(wxCommandEvent&) { ShapeCommand(13); }
+void ZorvFrame::OnOctahedron(wxCommandEvent&) { ShapeCommand(14); }
+void ZorvFrame::OnDodecahedron(wxCommandEvent&) { ShapeCommand(15); }
+void ZorvFrame::OnIcosahedron(wxCommandEvent&) { ShapeCommand(16); }
+void ZorvFrame::OnRombicDodecahedron(wxCommandEvent&) { ShapeCommand(17); }
+void ZorvFrame::OnTorus(wxCommandEvent&) { ShapeCommand(18); }
+
+void ZorvFrame::OnUndo(wxCommandEvent&) {
+    m_Canvas->OnMenu(11);
+    Refresh(true);
+}
+
+void ZorvFrame::OnRedo(wxCommandEvent&) { m_Canvas->OnMenu(12); }
+void ZorvFrame::OnCut(wxCommandEvent&) { m_Canvas->OnMenu(wxID_CUT); }
+void ZorvFrame::OnCopy(wxCommandEvent&) { m_Canvas->OnMenu(wxID_COPY); }
+void ZorvFrame::OnPaste(wxCommandEvent&) { m_Canvas->OnMenu(wxID_PASTE); }
+
+void ZorvFrame::OnDelete(wxCommandEvent&) {
+    m_Canvas->OnMenu(wxID_DELETE);
+    m_Canvas->OnComboObject(m_ComboObject);
+    Refresh(true);
+}
+
+void ZorvFrame::OnNewWindow(wxCommandEvent&) { new ZorvFrame(this); }
+
+void ZorvFrame::OnClose(wxCommandEvent&) { Close(true); }
+
+void ZorvFrame::OnHelp(wxCommandEvent&) {
+#if __has_include("main/ZorvHelp.h")
+    ZorvHelp help(this);
+    help.ShowModal();
+#endif
+}
+
+void ZorvFrame::OnAbout(wxCommandEvent&) {
+#if __has_include("main/ZorvAbout.h")
+    ZorvAbout about(this);
+    about.ShowModal();
+#endif
+}
+
+void ZorvFrame::OnSliderScroll(wxScrollEvent& event) {
+    m_Canvas->OnAlpha(event.GetPosition());
+    m_Canvas->Refresh(true);
+}
+
+void ZorvFrame::OnComboObject(wxCommandEvent& event) {
+    if (event.GetEventType() == wxEVT_COMBOBOX)
+        m_Canvas->OnComboSelect(m_ComboObject);
+    else
+        m_Canvas->OnComboObject(m_ComboObject);
+    m_Canvas->Refresh(true);
+}
+
+bool ZorvFrame::AskColour(wxColourData& data) {
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    data = dialog.GetColourData();
+    return true;
+}
+
+void ZorvFrame::OnColor(wxCommandEvent&) {
+    wxColourData data;
+    data.SetChooseFull(true);
+    for (int i = 0; i < 16; ++i) data.SetCustomColour(i, wxColour(16 * i, 16 * i, 16 * i, 255));
+    if (AskColour(data)) {
+        wxColour colour = data.GetColour();
+        m_Canvas->OnColor(colour);
+    }
+    m_Canvas->Refresh(true);
+}
+
+wxString ZorvFrame::AskText() {
+    return wxGetTextFromUser(_("Input text to render:"), _("Input text"), wxEmptyString, this,
+                             wxDefaultCoord, wxDefaultCoord, true);
+}
+
+void ZorvFrame::OnText(wxCommandEvent&) {
+    wxString text = AskText();
+    if (text.empty()) return;
+    m_Canvas->OnText(text);
+    m_Canvas->OnComboObject(m_ComboObject);
+    m_Canvas->Refresh(true);
+}
+
+bool ZorvFrame::AskPath(const wxString& message, const wxString& defaultFile,
+                        const wxString& wildcard, long style, wxString& path) {
+    wxFileDialog dialog(this, message, ".", defaultFile, wildcard, style, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return false;
+    path = dialog.GetPath();
+    return true;
+}
+
+void ZorvFrame::OnExport(wxCommandEvent& event) {
+    const int id = event.GetId();
+    wxString wildcard;
+    switch (id) {
+        case GLScene::kExportJpeg: wildcard = "JPEG files (*.jpg)|*.jpg"; break;
+        case GLScene::kExportPng: wildcard = "PNG files (*.png)|*.png"; break;
+        case GLScene::kExportBmp: wildcard = "BMP files (*.bmp)|*.bmp"; break;
+        default: return;
+    }
+    // The overwrite prompt keeps one slip from replacing an existing picture.
+    wxString path;
+    if (!AskPath(_("Save a image file as ") + wildcard, "image", wildcard,
+                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+        return;
+    m_Canvas->OnExport(id, path);
+}
+
+void ZorvFrame::OnOpen(wxCommandEvent&) {
+    wxString path;
+    if (!AskPath(_("Open XML ZORV format"), "file", kXmlWildcard, wxFD_OPEN, path)) {
+        Refresh(true);
+        return;
+    }
+    OpenDocument(path);
+}
+
+bool ZorvFrame::OpenDocument(const wxString& path) {
+    // Nothing of this window changes until the document has been read and accepted: a wrong
+    // file must neither empty the scene nor become the path that Save overwrites.
+    wxString text, reason;
+    Document::ReadResult result;
+    {
+        wxBusyCursor busy;
+        result = Document::ReadTextFile(path, text, reason);
+    }
+    bool opened = false;
+    switch (result) {
+        case Document::ReadResult::Failed:
+            wxLogError(_("Cannot open the file \"%s\": %s"), path, reason);
+            break;
+        case Document::ReadResult::Empty:
+            ShowMessage(_("I'm sorry, but the file is empty"), wxMessageBoxCaptionStr,
+                        wxOK | wxCENTRE);
+            break;
+        case Document::ReadResult::Ok: {
+            wxBusyCursor busy;
+            opened = m_Canvas->OnXMLFileOpen(text);
+        } break;
+    }
+    if (opened) {
+        m_FileName = path;
+        m_ApplicationMenu->Enable(wxID_SAVE, true);
+    }
+    Refresh(true);
+    return opened;
+}
+
+void ZorvFrame::OnSave(wxCommandEvent&) {
+    if (m_FileName.empty()) {
+        ShowMessage(_("Sorry, nothing to save"), wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+        return;
+    }
+    WriteDocument(m_FileName);
+}
+
+void ZorvFrame::OnSaveAs(wxCommandEvent&) {
+    // The overwrite prompt keeps one slip from replacing another document.
+    wxString path;
+    if (!AskPath(_("Save XML ZORV format as "), "file", kXmlWildcard,
+                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+        return;
+    m_FileName = path;
+    m_ApplicationMenu->Enable(wxID_SAVE, WriteDocument(path));
+}
+
+bool ZorvFrame::WriteDocument(const wxString& path) {
+    wxString sceneLine;
+    if (!m_Canvas->OnXMLFileSave(sceneLine)) return false;  // the World has told the user
+    wxString reason;
+    bool written;
+    {
+        wxBusyCursor busy;
+        written = Document::WriteSceneFile(path, sceneLine, reason);
+    }
+    if (!written) {
+        ShowMessage(_("Error saving XML ZORV file. Error description:") + reason,
+                    _("XML save error"), wxICON_ERROR | wxOK);
+        SetStatusText(_("Error when saving"), kStatusField);
+    }
+    return true;
+}

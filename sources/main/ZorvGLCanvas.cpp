@@ -1,0 +1,213 @@
+// The canvas's painting, input handlers, pick pass, context menu, forwarders and export.
+// Every call ends in the World operation of the same name; the canvas decides the repaints.
+#include "main/ZorvGLCanvas.h"
+
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include "main/ZorvGLContext.h"
+#include "render/GLScene.h"
+#include "scene/SceneView.h"
+#include "scene/World.h"
+
+namespace {
+constexpr int kPopupDelete = 5038;
+constexpr int kPopupTransform = 6007;
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ZorvGLCanvas, wxGLCanvas)
+    EVT_LEFT_DOWN(ZorvGLCanvas::OnMouseLDown)
+    EVT_RIGHT_DOWN(ZorvGLCanvas::OnMouseRDown)
+    EVT_RIGHT_DCLICK(ZorvGLCanvas::OnMouseRDoubleDown)
+    EVT_MOTION(ZorvGLCanvas::OnMouseMove)
+    EVT_LEFT_UP(ZorvGLCanvas::OnMouseLUp)
+    EVT_RIGHT_UP(ZorvGLCanvas::OnMouseRUp)
+    EVT_MOUSEWHEEL(ZorvGLCanvas::OnMouseWheel)
+    EVT_PAINT(ZorvGLCanvas::OnPaint)
+    EVT_KEY_DOWN(ZorvGLCanvas::OnKeyDown)
+    EVT_SIZE(ZorvGLCanvas::OnSize)
+    EVT_MENU(kPopupDelete, ZorvGLCanvas::OnPopupClick)
+    EVT_MENU(kPopupTransform, ZorvGLCanvas::OnPopupClick)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+ZorvGLCanvas::ZorvGLCanvas(wxFrame* frame)
+    : wxGLCanvas(frame, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize,
+                 wxFULL_REPAINT_ON_RESIZE, "GLCanvas", wxNullPalette),
+      m_World(nullptr),
+      m_WheelRotation(0),
+      m_Transforming(false),
+      m_PopupMenu(nullptr),
+      m_Frame(frame) {}
+
+ZorvGLCanvas::~ZorvGLCanvas() { DestroyWorld(); }
+
+void ZorvGLCanvas::InitWorld() {
+    DestroyWorld();
+    m_World = new World(dynamic_cast<SceneView*>(m_Frame), dynamic_cast<SceneMessages*>(m_Frame));
+}
+
+void ZorvGLCanvas::DestroyWorld() {
+    if (m_World == nullptr) return;
+    // GLU quadric and NURBS renderers are freed without GL calls, so no context is needed.
+    delete m_World;
+    m_World = nullptr;
+}
+
+bool ZorvGLCanvas::MakeCurrent() {
+    if (GetSharedContext(this) == nullptr) return false;
+    const wxSize size = GetClientSize();
+    glViewport(0, 0, size.x, size.y);
+    return true;
+}
+
+bool ZorvGLCanvas::DrawFrame() {
+    if (m_World == nullptr) return false;
+    ZorvGLContext* context = GetSharedContext(this);
+    if (context == nullptr) return false;
+    const wxSize size = GetClientSize();
+    glViewport(0, 0, size.x, size.y);
+    context->DrawScene(false, m_World);
+    return true;
+}
+
+void ZorvGLCanvas::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);  // GTK wants the paint acknowledged even though GL draws everything.
+    if (DrawFrame()) SwapBuffers();
+}
+
+void ZorvGLCanvas::OnSize(wxSizeEvent&) {
+    // Only the viewport follows the window: the projection keeps its aspect ratio of 1.
+    MakeCurrent();
+}
+
+Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
+    if (m_World == nullptr || !MakeCurrent()) return new Tool::Idents(0);
+    return GLScene::Pick(m_World, x, y);
+}
+
+void ZorvGLCanvas::OnMouseLDown(wxMouseEvent& event) {
+    SetFocus();
+    const int h = GetClientSize().y;
+    m_World->OnMouseLDown(Detect(event.GetX(), h - event.GetY()));
+    m_Transforming = false;
+}
+
+void ZorvGLCanvas::OnMouseLUp(wxMouseEvent& event) {
+    m_World->OnMouseLUp(event.GetX(), event.GetY());
+    Refresh(true);
+}
+
+void ZorvGLCanvas::OnMouseRDown(wxMouseEvent& event) {
+    const wxSize size = GetClientSize();
+    const int x = event.GetX(), y = event.GetY();
+    m_World->OnMouseRDown(x, y, Detect(x, size.y - y), size.x, size.y);
+    if (m_World->GetInModeling() || m_World->GetInModelMove()) {
+        Refresh(true);
+        return;
+    }
+    ShowPopup(x, y);
+}
+
+void ZorvGLCanvas::ShowPopup(int x, int y) {
+    m_PopupMenu = new wxMenu;
+    m_PopupMenu->Append(kPopupDelete, _("&Delete object/control point"));
+    m_PopupMenu->AppendSeparator();
+    m_PopupMenu->Append(wxID_COPY, _("&Copy object\tCtrl+C"));
+    m_PopupMenu->Append(wxID_PASTE, _("&Paste object\tCtrl+V"));
+    m_PopupMenu->Append(wxID_CUT, _("Cu&t object\tCtrl+X"));
+    m_PopupMenu->AppendSeparator();
+    m_PopupMenu->Append(kPopupTransform, _("Trans&form Quadric"));
+    PopupMenu(m_PopupMenu, x, y);
+    delete m_PopupMenu;
+    m_PopupMenu = nullptr;
+}
+
+void ZorvGLCanvas::OnMouseRUp(wxMouseEvent&) {
+    m_World->OnMouseRUp();
+    Refresh(true);
+}
+
+void ZorvGLCanvas::OnMouseRDoubleDown(wxMouseEvent&) {}
+
+void ZorvGLCanvas::OnMouseMove(wxMouseEvent& event) {
+    const wxSize size = GetClientSize();
+    m_World->OnMouseMove(event.GetX(), event.GetY(), size.x, size.y);
+    if (event.LeftIsDown() || m_Transforming) Refresh(true);
+}
+
+void ZorvGLCanvas::OnMouseWheel(wxMouseEvent& event) {
+    const int delta = event.GetWheelDelta();
+    if (delta == 0) return;  // nothing to divide by
+    m_WheelRotation += event.GetWheelRotation();
+    const int steps = m_WheelRotation / delta;
+    m_WheelRotation -= steps * delta;
+    m_World->OnMouseWheel(steps);
+}
+
+void ZorvGLCanvas::OnKeyDown(wxKeyEvent& event) {
+    Refresh(true);
+    if (m_World->OnKeyDown(event.GetKeyCode())) event.Skip();
+}
+
+void ZorvGLCanvas::OnPopupClick(wxCommandEvent& event) {
+    const int id = event.GetId();
+    m_World->OnMenu(id);
+    if (id == kPopupTransform) {
+        m_Transforming = true;
+        return;
+    }
+    Refresh(true);
+}
+
+void ZorvGLCanvas::OnMenu(int code) {
+    m_World->OnMenu(code);
+    Refresh(true);
+}
+
+void ZorvGLCanvas::OnSetControlOrder(int code) { m_World->OnSetControlOrder(code); }
+
+void ZorvGLCanvas::OnComboSelect(wxComboBox* combo) {
+    m_World->OnComboSelect(combo->GetStringSelection());
+}
+
+void ZorvGLCanvas::OnComboObject(wxComboBox* combo) {
+    combo->Clear();
+    m_World->OnComboObject(*combo);
+}
+
+void ZorvGLCanvas::OnAlpha(int alpha) { m_World->OnAlpha(alpha); }
+
+void ZorvGLCanvas::OnColor(wxColour& colour) { m_World->OnColor(colour); }
+
+void ZorvGLCanvas::OnText(wxString& text) { m_World->OnText(text); }
+
+bool ZorvGLCanvas::OnXMLFileOpen(wxString& text) { return m_World->OnXMLFileOpen(text); }
+
+bool ZorvGLCanvas::OnXMLFileSave(wxString& text) { return m_World->OnXMLFileSave(text); }
+
+bool ZorvGLCanvas::OnExport(int id, wxString& path) {
+    m_World->OnSaving(true);
+    bool saved = false;
+    if (DrawFrame()) {
+        glFlush();
+        // Read the frame just drawn before the swap: after a swap the back buffer's content
+        // is undefined in GLX.
+        saved = SaveImage(id, path);
+        SwapBuffers();
+    }
+    m_World->OnSaving(false);
+    if (!saved) {
+        // The image code has logged its reason; add what failed and show it now rather than
+        // at the next idle time.
+        wxLogError(_("The picture could not be exported to \"%s\"."), path);
+        wxLog::FlushActive();
+    }
+    return saved;
+}
+
+bool ZorvGLCanvas::SaveImage(int id, wxString& path) { return GLScene::SaveImage(id, path); }

@@ -1,0 +1,79 @@
+// The OpenGL canvas of a main window: owns the window's World, turns pointer, key, paint and
+// size events into World calls, picks with OpenGL selection mode and exports the picture.
+#pragma once
+
+#include <GL/glew.h>  // GLEW must come before the toolkit's GL headers.
+
+#include <wx/glcanvas.h>
+
+#include "scene/Tool.h"
+
+class wxComboBox;
+class wxFrame;
+class wxMenu;
+class SceneMessages;
+class World;
+
+class ZorvGLCanvas : public wxGLCanvas {
+public:
+    explicit ZorvGLCanvas(wxFrame* frame);
+    virtual ~ZorvGLCanvas();
+
+    // The World talks to the frame when the frame implements SceneView and SceneMessages.
+    void InitWorld();
+    void DestroyWorld();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    void OnMouseLDown(wxMouseEvent& event);
+    void OnMouseLUp(wxMouseEvent& event);
+    void OnMouseRDown(wxMouseEvent& event);
+    void OnMouseRUp(wxMouseEvent& event);
+    void OnMouseRDoubleDown(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnPopupClick(wxCommandEvent& event);
+
+    // Forwarding operations of the frame and the controller dialog.
+    void OnMenu(int code);
+    void OnSetControlOrder(int code);
+    void OnComboSelect(wxComboBox* combo);
+    void OnComboObject(wxComboBox* combo);
+    void OnAlpha(int alpha);
+    void OnColor(wxColour& colour);
+    void OnText(wxString& text);
+    // Draws a frame without decorations and saves it; false (after telling the user) when
+    // the picture could not be written.
+    bool OnExport(int id, wxString& path);
+    bool OnXMLFileOpen(wxString& text);
+    bool OnXMLFileSave(wxString& text);
+
+    // The hits of a 1 x 1 selection pass at OpenGL window point (x, y), origin bottom left.
+    // The caller owns the record.
+    Tool::Idents* Detect(int x, int y);
+    bool SaveImage(int id, wxString& path);
+
+    // Draws one frame of the scene into the back buffer without swapping; false while the
+    // canvas cannot take the context yet.
+    bool DrawFrame();
+
+    World* GetWorld() const { return m_World; }
+    int GetWheelRotation() const { return m_WheelRotation; }
+    bool IsTransforming() const { return m_Transforming; }
+
+private:
+    // Makes the shared context current for this canvas with the viewport of this canvas
+    // (the viewport is context state, and the context is shared by every window).
+    bool MakeCurrent();
+    void ShowPopup(int x, int y);
+
+    World* m_World;
+    int m_WheelRotation;
+    bool m_Transforming;
+    wxMenu* m_PopupMenu;
+    wxFrame* m_Frame;
+
+    wxDECLARE_EVENT_TABLE();
+};
