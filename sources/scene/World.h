@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "objects/Lists.h"
@@ -58,7 +59,10 @@ public:
     void OnColor(const wxColour& colour);
     void OnAlpha(int alpha);
 
-    // Deletion, undo/redo and clipboard.
+    // Deletion, undo/redo and clipboard (codes of OnCopyPaste).
+    static constexpr int kCopy = 7;
+    static constexpr int kPaste = 8;
+    static constexpr int kCut = 9;
     void DeleteSelected();
     void OnDoUndoRedo();
     void OnCopyPaste(int code);
@@ -96,5 +100,26 @@ public:
 private:
     // Status field 1 to 4 through the translation lookup.
     void SetStatus(const wxString& text, int field);
+    // A text already translated and formatted.
+    void PutStatus(const wxString& shown, int field);
+    // text and caption are shown as given (the callers translate them).
     void ShowMessage(const wxString& text, const wxString& caption, long style);
+    void SetCursor(wxStockCursor cursor);
+    unsigned int TakeName() { return m_NextName++; }
+
+    // Whether one of the readable hit records names box.
+    static bool IsHit(const Box* box, const Tool::Idents* hits);
+    // Field 2 with the axis angles in the given (untranslated) format.
+    void ShowAxisAngles(const char* format);
+    void SpinCommand(float dx, float dy, const char* format, const char* message);
+    void RotateSceneBy(float dx, float dy);
+    void ZoomBy(float step, const char* message);
+    void AddShape(Box* shape, const char* message);
+    void AddSurface(Box* surface);
+
+    // The view size for placing a pasted object: the size seen at the last mouse motion,
+    // or the canvas's current size when no motion has reached the scene yet.
+    wxSize PasteViewSize() const;
+    void InsertPasted(Box* obj);
+    static void ToggleStep(Box* o);
 };

@@ -1,0 +1,114 @@
+// Scene document files: reading a file as text with encoding detection, and writing a
+// document so that an existing file is replaced in one step or not at all.
+#include "document/DocumentFile.h"
+
+#include <wx/convauto.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textfile.h>
+
+#include "document/DocumentText.h"
+
+namespace Document {
+
+namespace {
+
+wxString SystemReason() {
+    return wxSysErrorMsgStr(wxSysErrorCode());
+}
+
+// A new file beside target, created exclusively with the default mode (the user's umask
+// applies), so that it becomes the document with the permissions a new file would have.
+bool CreateTemporary(const wxFileName& target, wxFile& file, wxString& temp, wxString& reason) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target.GetPathWithSep() + "." + target.GetFullName() +
+               wxString::Format(".%d.tmp", attempt);
+        if (wxFileName::Exists(temp))
+            continue;
+        if (file.Create(temp, false, wxS_DEFAULT))
+            return true;
+        reason = SystemReason();
+        if (!wxFileName::Exists(temp))
+            return false;
+    }
+    reason = _("no temporary file could be created beside the document");
+    return false;
+}
+
+}  // namespace
+
+ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) {
+    // The caller reports failures itself; the toolkit's own log messages would repeat them.
+    wxLogNull quiet;
+    text.clear();
+    reason.clear();
+
+    {
+        wxFile probe;
+        if (!probe.Open(path, wxFile::read)) {
+            reason = SystemReason();
+            return ReadResult::Failed;
+        }
+    }
+
+    // A byte-order mark selects UTF-8, UTF-16 or UTF-32; without one the bytes must be
+    // UTF-8. wxConvAuto would otherwise fall back to Latin-1 and never fail.
+    wxTextFile file;
+    if (!file.Open(path, wxConvAuto(wxFONTENCODING_MAX))) {
+        reason = _("the file is not valid UTF-8, UTF-16 or UTF-32 text");
+        return ReadResult::Failed;
+    }
+    // Line breaks are dropped: the lines are joined with nothing between them.
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        text += file.GetLine(i);
+    return text.empty() ? ReadResult::Empty : ReadResult::Ok;
+}
+
+bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason) {
+    wxLogNull quiet;
+    reason.clear();
+
+    wxString contents;
+    contents << kDeclaration << '\n' << kRootStart << '\n' << sceneLine << '\n' << kRootEnd << '\n';
+    const wxScopedCharBuffer utf8 = contents.utf8_str();
+
+    // The temporary file lives in the target's folder so that the final rename replaces the
+    // target atomically. wxTempFile::Commit removes the target before renaming, which
+    // would lose it if the rename then failed; a plain rename over it cannot.
+    const wxFileName target(path);
+    wxFile file;
+    wxString temp;
+    if (!CreateTemporary(target, file, temp, reason))
+        return false;
+
+    bool ok = file.Write(utf8.data(), utf8.length()) == utf8.length();
+    if (ok)
+        ok = file.Flush();
+    if (!ok)
+        reason = SystemReason();
+    if (!file.Close() && ok) {
+        ok = false;
+        reason = SystemReason();
+    }
+
+    if (ok) {
+        // Keep the permissions of the file being replaced (a new file has the user's
+        // default mode already).
+        wxStructStat st;
+        if (target.FileExists() && wxStat(path, &st) == 0)
+            wxChmod(temp, st.st_mode & 07777);
+        if (!wxRenameFile(temp, path, true)) {
+            ok = false;
+            reason = SystemReason();
+        }
+    }
+    if (!ok)
+        wxRemoveFile(temp);
+    if (!ok && reason.empty())
+        reason = _("the file could not be written");
+    return ok;
+}
+
+}  // namespace Document

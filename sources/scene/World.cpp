@@ -1,0 +1,125 @@
+// The scene controller's core: construction and reset of the scene, drawing the whole
+// object list, and the status-bar, cursor and message-box helpers the handlers share.
+#include "scene/World.h"
+
+#include <GL/glew.h>
+
+#include <wx/intl.h>
+
+#include "scene/Axis.h"
+#include "shapes/Quadric.h"
+#include "surfaces/CtrlPoint.h"
+#include "surfaces/Surface.h"
+
+World::World(SceneView* view, SceneMessages* messages)
+    : m_LastMouseX(0),
+      m_LastMouseY(0),
+      m_ViewWidth(0),
+      m_ViewHeight(0),
+      m_View(view),
+      m_Messages(messages),
+      m_Axis(nullptr),
+      m_SelPoint(nullptr),
+      m_SelObject(nullptr),
+      m_Objects(nullptr),
+      m_PressX(0.0f),
+      m_PressY(0.0f) {
+    Create();
+}
+
+World::~World() {
+    Destroy();
+}
+
+void World::Create() {
+    m_Objects = new ListBox;
+    m_Axis = new Axis(Axis::kName, -20.0f, -20.0f, 0.0f, 2.5f, 2.5f);
+    m_Objects->Append(m_Axis);
+
+    m_LeftDown = false;
+    m_Zoom = m_CenterY = m_CenterX = 0.0f;
+    m_SceneAngleY = m_SceneAngleX = 0;
+    m_NextName = 1;
+    m_AxisFromPick = m_AxisFromSpin = m_PastePending = m_KeepStatus = false;
+    m_InModelMove = m_InModeling = m_Saving = false;
+    m_SelPoint = nullptr;
+    m_SelObject = nullptr;
+    m_ClipMode = 0;
+}
+
+void World::Destroy() {
+    if (m_Objects) {
+        for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
+             node = node->GetNext())
+            delete node->GetData();
+        delete m_Objects;
+    }
+    // Nothing may point into the deleted scene; Create() gives a new one.
+    m_Objects = nullptr;
+    m_Axis = nullptr;
+    m_SelObject = nullptr;
+    m_SelPoint = nullptr;
+}
+
+void World::Render(bool picking) {
+    glPushMatrix();
+    glTranslatef(-m_CenterX, -m_CenterY, m_Zoom);
+
+    if (m_SelPoint && !m_Saving)
+        m_SelPoint->DrawBox();
+
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
+         node = node->GetNext()) {
+        Box* obj = node->GetData();
+        if (Surface* surface = dynamic_cast<Surface*>(obj)) {
+            surface->ProcessCtrlPoints();
+            if (surface->GetReady() && !picking)
+                surface->Draw();
+            if (m_Saving)
+                continue;
+            if (ControlPoint* points = surface->GetCtrlPoints()) {
+                for (ControlPoint::compatibility_iterator p = points->GetFirst(); p;
+                     p = p->GetNext())
+                    p->GetData()->Draw();
+            }
+            if (surface == m_SelObject)
+                surface->DrawBox();
+            surface->DrawSelection();
+        } else {
+            obj->Draw();
+            if (m_Saving)
+                continue;
+            if (obj == m_SelObject)
+                obj->DrawBox();
+            if (Quadric* quadric = dynamic_cast<Quadric*>(obj))
+                quadric->DrawSelection();
+        }
+    }
+
+    glPopMatrix();
+}
+
+void World::OnSaving(bool saving) {
+    m_Saving = saving;
+    Render(false);
+}
+
+void World::SetStatus(const wxString& text, int field) {
+    if (m_View)
+        m_View->SetStatusText(wxGetTranslation(text), field);
+}
+
+void World::PutStatus(const wxString& shown, int field) {
+    if (m_View)
+        m_View->SetStatusText(shown, field);
+}
+
+void World::ShowMessage(const wxString& text, const wxString& caption, long style) {
+    if (m_Messages)
+        m_Messages->ShowMessage(text, caption, style);
+}
+
+void World::SetCursor(wxStockCursor cursor) {
+    if (m_View)
+        m_View->SetSceneCursor(cursor);
+}

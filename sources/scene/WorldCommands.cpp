@@ -1,0 +1,355 @@
+// The scene controller's command entry points: command codes from the menus, toolbar and
+// context menu, the controller dialog's view codes, keys, the object selector, text,
+// colour and opacity.
+#include <cstdlib>
+
+#include <wx/ctrlsub.h>
+#include <wx/defs.h>
+#include <wx/intl.h>
+
+#include "scene/Axis.h"
+#include "scene/World.h"
+#include "shapes/Quadric.h"
+#include "surfaces/BezierNurbs.h"
+
+namespace {
+
+// Command codes of OnMenu.
+enum MenuCode {
+    kNurbs = 1,
+    kBezier = 2,
+    kCylinder = 3,
+    kSphere = 4,
+    kCone = 5,
+    kTeapot = 6,
+    kUndo = 11,
+    kRedo = 12,
+    kTetrahedron = 13,
+    kOctahedron = 14,
+    kDodecahedron = 15,
+    kIcosahedron = 16,
+    kRhombicDodecahedron = 17,
+    kTorus = 18,
+    kTransform = 6007,
+};
+
+// View codes of the controller dialog besides wxID_UP and wxID_DOWN.
+enum ControlCode {
+    kLeft = 6017,
+    kRight = 6018,
+    kZoomMinus = 6019,
+    kZoomPlus = 6020,
+    kRotateYPlus = 6021,
+    kRotateYMinus = 6022,
+    kCenter = 6023,
+};
+
+constexpr float kPanStep = 3.0f;
+constexpr float kZoomStep = 2.0f;
+constexpr float kZoomLimit = 250.0f;
+constexpr float kSpinStep = 5.0f;
+constexpr float kSceneStep = 2.0f;
+constexpr int kSurfaceLimit = 64;
+
+const char* const kDimensions = "Change dimensions or move";
+const char* const kDimension = "Change dimension or move";
+
+// Formats of field 2 after a spin; the width-only X format is what the Y+ commands show.
+const char* const kAnglesComma = "X-angle = %.3f, Y-angle = %.3f";
+const char* const kAnglesCommaWide = "X-angle = %3.f, Y-angle = %.3f";
+const char* const kAnglesColons = "X-angle = %.3f :: Y-angle = %.3f";
+
+}  // namespace
+
+void World::AddShape(Box* shape, const char* message) {
+    m_SelObject = shape;
+    m_Objects->Append(shape);
+    if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
+        quadric->ChangeCoords(m_CenterX, m_CenterY, 1.0f);
+    // Initial sizes: cylinder and cone 2 x 5, torus 2 x 2, every other shape 2.
+    if (dynamic_cast<Torus*>(shape))
+        static_cast<TwoDimension*>(shape)->ChangeDimensions(2.0f, 2.0f);
+    else if (TwoDimension* two = dynamic_cast<TwoDimension*>(shape))
+        two->ChangeDimensions(2.0f, 5.0f);
+    else if (OneDimension* one = dynamic_cast<OneDimension*>(shape))
+        one->ChangeDimensions(2.0f);
+    SetStatus(message, 4);
+    m_KeepStatus = true;
+}
+
+void World::AddSurface(Box* surface) {
+    m_SelObject = surface;
+    if (Surface* s = dynamic_cast<Surface*>(surface))
+        s->SetCtrlPoints(new ControlPoint);
+    m_Objects->Append(surface);
+    SetStatus("Add control points", 4);
+    m_KeepStatus = true;
+}
+
+void World::OnMenu(int code) {
+    switch (code) {
+        case kNurbs:
+            AddSurface(new NURBS(kSurfaceLimit, TakeName()));
+            break;
+        case kBezier:
+            AddSurface(new BEZIER(kSurfaceLimit, TakeName()));
+            break;
+        case kCylinder:
+            AddShape(new Cylinder(TakeName()), kDimensions);
+            break;
+        case kSphere:
+            AddShape(new Sphere(TakeName()), kDimensions);
+            break;
+        case kCone:
+            AddShape(new Cone(TakeName()), kDimension);
+            break;
+        case kTeapot:
+            AddShape(new Teapot(TakeName()), kDimension);
+            break;
+        case kTetrahedron:
+            AddShape(new Tetrahedron(TakeName()), kDimension);
+            break;
+        case kOctahedron:
+            AddShape(new Octahedron(TakeName()), kDimension);
+            break;
+        case kDodecahedron:
+            AddShape(new Dodecahedron(TakeName()), kDimension);
+            break;
+        case kIcosahedron:
+            AddShape(new Icosahedron(TakeName()), kDimension);
+            break;
+        case kRhombicDodecahedron:
+            AddShape(new RombicDodecahedron(TakeName()), kDimension);
+            break;
+        case kTorus:
+            AddShape(new Torus(TakeName()), kDimension);
+            break;
+        case kUndo:
+        case kRedo:
+            OnDoUndoRedo();
+            SetStatus(code == kUndo ? "Just undone!" : "Just redone!", 4);
+            m_KeepStatus = true;
+            break;
+        case wxID_CUT:
+        case wxID_COPY:
+            OnCopyPaste(code == wxID_CUT ? kCut : kCopy);
+            SetStatus("Ready to paste", 4);
+            m_KeepStatus = true;
+            break;
+        case wxID_PASTE:
+            OnCopyPaste(kPaste);
+            break;
+        case wxID_DELETE:
+            DeleteSelected();
+            SetStatus("Object deleted", 4);
+            m_KeepStatus = true;
+            break;
+        case kTransform:
+            if (dynamic_cast<Quadric*>(m_SelObject)) {
+                m_InModelMove = true;
+                m_KeepStatus = false;
+                SetStatus("Transforming. Press right button to finish", 4);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void World::OnText(const wxString& text) {
+    Text* shape = new Text(TakeName());
+    m_SelObject = shape;
+    m_Objects->Append(shape);
+    shape->SetText(text);
+    shape->ChangeCoords(0.0f, 0.0f, 1.0f);
+    shape->ChangeDimensions(2.0f, 2.0f);
+    SetStatus(kDimension, 4);
+    m_KeepStatus = true;
+}
+
+void World::ShowAxisAngles(const char* format) {
+    PutStatus(wxString::Format(wxGetTranslation(format), m_Axis->GetAngleX(), m_Axis->GetAngleY()),
+              2);
+}
+
+void World::SpinCommand(float dx, float dy, const char* format, const char* message) {
+    if (!m_SelObject)
+        return;
+    OnSpin(dx, dy);
+    ShowAxisAngles(format);
+    if (!m_InModelMove && !m_KeepStatus && !m_LeftDown)
+        SetStatus(message, 4);
+}
+
+void World::ZoomBy(float step, const char* message) {
+    if (step > 0.0f ? m_Zoom < kZoomLimit : m_Zoom > -kZoomLimit)
+        m_Zoom += step;
+    SetStatus(message, 4);
+}
+
+void World::OnSetControlOrder(int code) {
+    switch (code) {
+        case wxID_UP:
+            m_CenterY += kPanStep;
+            break;
+        case wxID_DOWN:
+            m_CenterY -= kPanStep;
+            break;
+        case kLeft:
+            m_CenterX -= kPanStep;
+            break;
+        case kRight:
+            m_CenterX += kPanStep;
+            break;
+        case kZoomMinus:
+            ZoomBy(-kZoomStep, "Zooming Z-");
+            break;
+        case kZoomPlus:
+            ZoomBy(kZoomStep, "Zooming Z+");
+            break;
+        case kRotateYPlus:
+        case kRotateYMinus:
+            if (!m_SelObject) {
+                ShowMessage(wxGetTranslation("You must select a 3D object"),
+                            wxGetTranslation("Message"), wxOK | wxCENTRE);
+                break;
+            }
+            if (code == kRotateYPlus)
+                SpinCommand(0.0f, kSpinStep, kAnglesCommaWide, "Action rotating Y+");
+            else
+                SpinCommand(0.0f, -kSpinStep, kAnglesComma, "Action rotating Y-");
+            break;
+        case kCenter:
+            m_CenterX = 0.0f;
+            m_CenterY = 0.0f;
+            break;
+        default:
+            break;
+    }
+}
+
+void World::RotateSceneBy(float dx, float dy) {
+    if (dx != 0.0f)
+        m_SceneAngleX = Tool::Math::AddAngle(m_SceneAngleX, dx);
+    if (dy != 0.0f)
+        m_SceneAngleY = Tool::Math::AddAngle(m_SceneAngleY, dy);
+    RotateScene();
+    m_Axis->Spin(dx, dy);
+}
+
+bool World::OnKeyDown(int key) {
+    switch (key) {
+        case WXK_DELETE:
+            DeleteSelected();
+            m_KeepStatus = true;
+            SetStatus("Object deleted", 4);
+            return false;
+        case WXK_SPACE:
+            return false;
+        case WXK_LEFT:
+            SpinCommand(0.0f, -kSpinStep, kAnglesComma, "Action rotating Y-");
+            return false;
+        case WXK_RIGHT:
+            SpinCommand(0.0f, kSpinStep, kAnglesCommaWide, "Action rotating Y+");
+            return false;
+        case WXK_UP:
+            SpinCommand(kSpinStep, 0.0f, kAnglesColons, "Action rotating X+");
+            return false;
+        case WXK_DOWN:
+            SpinCommand(-kSpinStep, 0.0f, kAnglesComma, "Action rotating X-");
+            return false;
+        case WXK_NUMPAD8:
+            RotateSceneBy(kSceneStep, 0.0f);
+            return false;
+        case WXK_NUMPAD2:
+            RotateSceneBy(-kSceneStep, 0.0f);
+            return false;
+        case WXK_NUMPAD6:
+            RotateSceneBy(0.0f, kSceneStep);
+            return false;
+        case WXK_NUMPAD4:
+            RotateSceneBy(0.0f, -kSceneStep);
+            return false;
+        case WXK_NUMPAD_ADD:
+            ZoomBy(kZoomStep, "Zooming Z+");
+            return false;
+        case WXK_NUMPAD_SUBTRACT:
+            ZoomBy(-kZoomStep, "Zooming Z-");
+            return false;
+        default:
+            return true;
+    }
+}
+
+void World::OnComboObject(wxItemContainer& combo) {
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
+         node = node->GetNext()) {
+        Box* obj = node->GetData();
+        if (obj->GetName() == Axis::kName) {
+            combo.Append(wxGetTranslation("Coordinate system::99999999"));
+            continue;
+        }
+        // The first matching type names the entry; the rhombic label is spelled with an h.
+        const char* label = nullptr;
+        if (dynamic_cast<Cone*>(obj))
+            label = "Cone";
+        else if (dynamic_cast<Sphere*>(obj))
+            label = "Sphere";
+        else if (dynamic_cast<Cylinder*>(obj))
+            label = "Cylinder";
+        else if (dynamic_cast<Teapot*>(obj))
+            label = "Teapot";
+        else if (dynamic_cast<NURBS*>(obj))
+            label = "NURBS";
+        else if (dynamic_cast<BEZIER*>(obj))
+            label = "BEZIER";
+        else if (dynamic_cast<Text*>(obj))
+            label = "Text";
+        else if (dynamic_cast<Tetrahedron*>(obj))
+            label = "Tetrahedron";
+        else if (dynamic_cast<Octahedron*>(obj))
+            label = "Octahedron";
+        else if (dynamic_cast<Dodecahedron*>(obj))
+            label = "Dodecahedron";
+        else if (dynamic_cast<Icosahedron*>(obj))
+            label = "Icosahedron";
+        else if (dynamic_cast<RombicDodecahedron*>(obj))
+            label = "RhombicDodecahedron";
+        else if (dynamic_cast<Torus*>(obj))
+            label = "Torus";
+        wxString entry = label ? wxGetTranslation(label) : wxString();
+        entry << "::" << Tool::Math::ConvertNumber<int>(static_cast<int>(obj->GetName()));
+        combo.Append(entry);
+    }
+}
+
+void World::OnComboSelect(const wxString& entry) {
+    const int colons = entry.Find("::");
+    const size_t start = colons == wxNOT_FOUND ? 1 : static_cast<size_t>(colons) + 2;
+    const wxString rest = start < entry.length() ? entry.Mid(start) : wxString();
+    // atoi's leading decimal digits, without its undefined behaviour on overflow.
+    const long number = std::strtol(rest.utf8_str().data(), nullptr, 10);
+    if (number < 0)
+        return;
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
+         node = node->GetNext()) {
+        Box* obj = node->GetData();
+        if (static_cast<long>(obj->GetName()) != number)
+            continue;
+        m_SelObject = obj;
+        const Tool::Vector3D c = obj->GetCoords();
+        m_CenterX = c.x;
+        m_CenterY = c.y;
+        return;
+    }
+}
+
+void World::OnColor(const wxColour& colour) {
+    if (m_SelObject)
+        m_SelObject->SetColor(colour);
+}
+
+void World::OnAlpha(int alpha) {
+    if (m_SelObject)
+        m_SelObject->SetAlpha(alpha);
+}

@@ -1,0 +1,275 @@
+// The scene controller's document procedures: assembling the scene line of a document, and
+// building a scene from a document. A document is read completely into new objects before
+// the current scene is replaced, so a damaged file never costs the user the open scene.
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+#include <wx/defs.h>
+#include <wx/intl.h>
+
+#include "document/DocumentText.h"
+#include "scene/World.h"
+#include "shapes/Quadric.h"
+#include "surfaces/BezierNurbs.h"
+
+namespace {
+
+constexpr int kSurfaceLimit = 64;
+
+// RapidXml descends one call level per nested element, so a deep enough document would
+// overflow the stack; no scene document comes near this.
+constexpr int kMaxNesting = 256;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Skips to just past the first occurrence of end (or to the terminating NUL).
+const char* SkipPast(const char* p, const char* end) {
+    const char* found = std::strstr(p, end);
+    return found ? found + std::strlen(end) : p + std::strlen(p);
+}
+
+// The deepest element nesting the parser would descend into, followed with the parser's
+// own tokenising (names, quoted attribute values, comments, CDATA, processing instructions
+// and DOCTYPE brackets), so that no quote or bracket can hide elements from the count.
+// Scanning stops where the parser would report an error: it descends no further than that.
+void CheckNesting(const char* p) {
+    int depth = 0;
+    while (*p) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        ++p;
+        if (*p == '/') {
+            if (depth > 0)
+                --depth;
+            p = SkipPast(p, ">");
+            continue;
+        }
+        if (*p == '?') {
+            p = SkipPast(p + 1, "?>");
+            continue;
+        }
+        if (*p == '!') {
+            if (std::strncmp(p, "!--", 3) == 0) {
+                p = SkipPast(p + 3, "-->");
+            } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
+                p = SkipPast(p + 8, "]]>");
+            } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8])) {
+                p += 9;
+                while (*p && *p != '>') {
+                    if (*p == '[') {
+                        int brackets = 1;
+                        ++p;
+                        while (*p && brackets > 0) {
+                            if (*p == '[')
+                                ++brackets;
+                            if (*p == ']')
+                                --brackets;
+                            ++p;
+                        }
+                    } else {
+                        ++p;
+                    }
+                }
+                if (*p)
+                    ++p;
+            } else {
+                p = SkipPast(p + 1, ">");
+            }
+            continue;
+        }
+        // A start tag: its name, then attributes name = "value".
+        while (*p && !IsSpace(*p) && *p != '/' && *p != '>' && *p != '?')
+            ++p;
+        for (;;) {
+            while (IsSpace(*p))
+                ++p;
+            if (!*p || *p == '/' || *p == '<' || *p == '>' || *p == '=' || *p == '?' || *p == '!')
+                break;
+            while (*p && !IsSpace(*p) && *p != '/' && *p != '<' && *p != '>' && *p != '=' &&
+                   *p != '?' && *p != '!')
+                ++p;
+            while (IsSpace(*p))
+                ++p;
+            if (*p != '=')
+                return;
+            ++p;
+            while (IsSpace(*p))
+                ++p;
+            if (*p != '"' && *p != '\'')
+                return;
+            const char quote = *p++;
+            while (*p && *p != quote)
+                ++p;
+            if (!*p)
+                return;
+            ++p;
+        }
+        if (*p == '>') {
+            ++p;
+            if (++depth > kMaxNesting)
+                throw Document::Error("document nested too deeply");
+        } else if (*p == '/' && p[1] == '>') {
+            p += 2;
+        } else {
+            return;
+        }
+    }
+}
+
+using Objects = std::vector<std::unique_ptr<Box>>;
+
+bool IsNamed(const Document::Node* node, const char* name) {
+    return node && std::strcmp(node->name(), name) == 0;
+}
+
+// One object element: a new object of its form numbered from name, which afterwards is
+// the next free number (a surface numbered n owns its points n + 1 ... n + k).
+void ReadObject(Document::Node* element, unsigned int& name, Objects& objects) {
+    if (element->type() != rapidxml::node_element)
+        throw Document::Error("text where an object element belongs");
+    const rapidxml::xml_attribute<char>* attribute = element->first_attribute();
+    if (!attribute)
+        throw Document::Error("object element without attributes");
+    Document::Node* first = element->first_node();
+    if (!first)
+        throw Document::Error("object element without children");
+
+    const std::string form(attribute->value(), attribute->value_size());
+    const unsigned int n = name++;
+    Box* obj = nullptr;
+    if (form == "Cylinder")
+        obj = new Cylinder(n);
+    else if (form == "Sphere")
+        obj = new Sphere(n);
+    else if (form == "Cone")
+        obj = new Cone(n);
+    else if (form == "Teapot")
+        obj = new Teapot(n);
+    else if (form == "Text")
+        obj = new Text(n);
+    else if (form == "Tetrahedron")
+        obj = new Tetrahedron(n);
+    else if (form == "Octahedron")
+        obj = new Octahedron(n);
+    else if (form == "Dodecahedron")
+        obj = new Dodecahedron(n);
+    else if (form == "Icosahedron")
+        obj = new Icosahedron(n);
+    else if (form == "RombicDodecahedron")
+        obj = new RombicDodecahedron(n);
+    else if (form == "Torus")
+        obj = new Torus(n);
+    else if (form == "Nurbs")
+        obj = new NURBS(kSurfaceLimit, n);
+    else if (form == "Bezier")
+        obj = new BEZIER(kSurfaceLimit, n);
+    else
+        throw Document::Error("unknown form value");
+    objects.emplace_back(obj);
+
+    if (Surface* surface = dynamic_cast<Surface*>(obj)) {
+        surface->SetCtrlPoints(new ControlPoint);
+        Document::Node* start = first;
+        if (form == "Nurbs") {
+            start = first->next_sibling();
+            if (!start)
+                throw Document::Error("Nurbs element without its surface block");
+        }
+        name = surface->CtrlCPLoad(start);
+    }
+
+    Document::Node* entry = first;
+    if (IsNamed(entry, "zorvobjectcolor")) {
+        entry = entry->first_node();
+        if (!entry)
+            throw Document::Error("colour block without children");
+    }
+    obj->Load(entry);
+}
+
+// The objects of a parsed document, and the next free number after them.
+void ReadScene(rapidxml::xml_document<char>& doc, unsigned int& name, Objects& objects) {
+    Document::Node* root = doc.first_node();
+    if (!root)
+        throw Document::Error("no root element");
+    Document::Node* element = root->first_node("zorvform");
+    if (!element) {
+        // An empty scene is a root without children; anything else must hold objects.
+        if (root->first_node())
+            throw Document::Error("no zorvform element");
+        return;
+    }
+    for (; element; element = element->next_sibling())
+        ReadObject(element, name, objects);
+}
+
+wxString Description(const std::exception& e) {
+    wxString text = wxString::FromUTF8(e.what());
+    if (text.empty())
+        text = wxString::From8BitData(e.what());
+    return text;
+}
+
+}  // namespace
+
+bool World::OnXMLFileSave(wxString& text) {
+    SetStatus("Saving file...", 4);
+    wxString line;
+    try {
+        // The axis, always first, is not stored.
+        ListBox::compatibility_iterator node = m_Objects->GetFirst();
+        if (node)
+            node = node->GetNext();
+        for (; node; node = node->GetNext())
+            node->GetData()->Save(line);
+    } catch (const std::exception& e) {
+        ShowMessage(
+            wxGetTranslation("Error saving XML ZORV file. Error description:") + Description(e),
+            wxGetTranslation("XML save error"), wxICON_ERROR | wxOK);
+        SetStatus("Error when saving", 4);
+        return false;
+    }
+    text += line;
+    SetStatus("File saved OK", 4);
+    return true;
+}
+
+bool World::OnXMLFileOpen(const wxString& text) {
+    SetStatus("Opening file...", 4);
+    Objects objects;
+    unsigned int next = 1;
+    try {
+        // The parser works in place and needs a NUL-terminated private copy.
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        std::vector<char> buffer(utf8.data(), utf8.data() + utf8.length());
+        buffer.push_back('\0');
+        CheckNesting(buffer.data());
+        // The document's memory pool is large: keep it off the stack.
+        auto doc = std::make_unique<rapidxml::xml_document<char>>();
+        doc->parse<0>(buffer.data());
+        ReadScene(*doc, next, objects);
+    } catch (const std::exception& e) {
+        objects.clear();
+        ShowMessage(
+            wxGetTranslation("Error opening XML ZORV file. Error description:") + Description(e),
+            wxGetTranslation("XML open error"), wxICON_ERROR | wxOK);
+        SetStatus("Error when opening", 4);
+        return false;
+    }
+
+    Destroy();
+    Create();
+    for (std::unique_ptr<Box>& obj : objects)
+        m_Objects->Append(obj.release());
+    m_NextName = next;
+    SetStatus("File open OK", 4);
+    return true;
+}
