@@ -1,0 +1,229 @@
+// The main window as built: title, client size, status bar, toolbar and menu bar contents,
+// and the frame commands that need no pointer (new window, colour, text, opacity, selector).
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/toolbar.h>
+
+#include "GuiHarness.h"
+#include "main/ZorvGLContext.h"
+#include "objects/Object.h"
+#include "shapes/Quadric.h"
+
+namespace {
+
+struct ToolRow {
+    int position;
+    int id;  // wxID_SEPARATOR for separators, the control's id for controls
+    const char* shortHelp;
+};
+
+const ToolRow kToolbar[] = {
+    {0, wxID_NEW, "New window is opened"}, {1, wxID_CLOSE, "The window is closed"},
+    {2, wxID_SEPARATOR, ""},               {3, wxID_OPEN, "Open XML file"},
+    {4, wxID_SAVEAS, "Save AS XML file"},  {5, wxID_SAVE, "Save XML file"},
+    {6, wxID_SEPARATOR, ""},               {7, wxID_COPY, "Copy"},
+    {8, wxID_PASTE, "Paste"},              {9, wxID_CUT, "Cut"},
+    {10, wxID_DELETE, "Delete object"},    {11, wxID_SEPARATOR, ""},
+    {12, wxID_UNDO, "Undo"},               {13, wxID_REDO, "Redo"},
+    {14, wxID_SEPARATOR, ""},              {15, 6013, "Change color"},
+    {16, wxID_SEPARATOR, ""},              {17, wxID_HELP, "Help"},
+    {18, wxID_SEPARATOR, ""},              {19, 6014, ""},
+    {20, wxID_SEPARATOR, ""},              {21, 6015, ""},
+};
+
+// Menu labels as the frame stores them; stock items ("") get the toolkit's label.
+struct MenuRow {
+    int menu;
+    int id;
+    const char* label;
+};
+
+const MenuRow kMenus[] = {
+    {0, wxID_OPEN, "&Open XML"},
+    {0, wxID_SAVEAS, "Sa&ve as XML"},
+    {0, wxID_SAVE, "&Save XML"},
+    {0, wxID_ABOUT, "&About"},
+    {1, wxID_UNDO, "&Undo"},
+    {1, wxID_REDO, "&Redo"},
+    {1, wxID_COPY, "&Copy\tCtrl+C"},
+    {1, wxID_PASTE, "&Paste\tCtrl+V"},
+    {1, wxID_CUT, "&Cut\tCtrl+X"},
+    {1, wxID_DELETE, "&Delete object/control point"},
+    {2, 6001, "&NURBS"},
+    {2, 6002, "&BEZIER"},
+    {2, 6003, "&Cylinder"},
+    {2, 6004, "&Sphere"},
+    {2, 6005, "Co&ne"},
+    {2, 6006, "T&eapot"},
+    {2, 6024, "&Treahedron"},
+    {2, 6025, "&Ocatahedron"},
+    {2, 6026, "&Dodecahedron"},
+    {2, 6027, "&Icosahedron"},
+    {2, 6028, "&Rhombic dodecahedron"},
+    {2, 6029, "Tor&us"},
+    {3, 6011, "&Create text"},
+    {4, 6013, "&Add color"},
+    {5, 6008, "Export as &JPEG with 100% of quality"},
+    {5, 6009, "Export as &PNG"},
+    {5, 6010, "Export as &BMP"},
+};
+
+}  // namespace
+
+TEST_F(GuiTest, FreshWindowHasTitleSizeStatusAndSharedContext) {
+    EXPECT_EQ(m_Frame->GetTitle(), "ZORVShape Surface Editor");
+    EXPECT_EQ(CanvasSize(), wxSize(1024, 768));
+    EXPECT_EQ(m_Frame->GetClientSize(), wxSize(1024, 768));
+    wxStatusBar* status = m_Frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetFieldsCount(), 5);
+    EXPECT_EQ(Field(0), "Doble-buffer supported: YES");
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(Field(i), "") << "field " << i;
+    EXPECT_TRUE(m_Frame->GetFileName().empty());
+
+    // Every window draws through the one context; a second window makes no other.
+    ZorvGLContext* first = GetSharedContext(m_Frame->GetCanvas());
+    ASSERT_NE(first, nullptr);
+    auto* second = new TestFrame;
+    Pump(100);
+    EXPECT_EQ(GetSharedContext(second->GetCanvas()), first);
+    EXPECT_NE(second->GetCanvas()->GetWorld(), m_Frame->GetCanvas()->GetWorld());
+    DestroyNow(second);
+}
+
+TEST_F(GuiTest, PaintShowsGreyBackgroundAndTheAxisStretchedToTheWindow) {
+    const Picture square = Painted();
+    EXPECT_TRUE(square.IsBackground(square.At(512, 384)));
+    EXPECT_TRUE(square.IsBackground(square.At(5, 5)));
+    // The axis sits at (-20, -20): lower left, in view-relative terms (the aspect stays 1,
+    // so the picture stretches with the window).
+    const int axisSquare = square.CountNonBackground(0, 384, 512, 768);
+    EXPECT_GT(axisSquare, 50);
+    EXPECT_EQ(square.CountNonBackground(512, 0, 1024, 384), 0);
+
+    m_Frame->SetClientSize(600, 768);
+    Pump(150);
+    ASSERT_EQ(CanvasSize(), wxSize(600, 768));
+    const Picture narrow = Painted();
+    EXPECT_EQ(narrow.Width(), 600);
+    EXPECT_GT(narrow.CountNonBackground(0, 384, 300, 768), 20);
+    EXPECT_EQ(narrow.CountNonBackground(300, 0, 600, 384), 0);
+    // Squeezed horizontally: fewer axis pixels, same vertical extent.
+    EXPECT_LT(narrow.CountNonBackground(0, 384, 300, 768), axisSquare);
+}
+
+TEST_F(GuiTest, ToolbarHoldsEveryToolSeparatorAndControlInOrder) {
+    wxToolBar* bar = m_Frame->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetToolsCount(), WXSIZEOF(kToolbar));
+    EXPECT_EQ(bar->GetToolBitmapSize(), wxSize(24, 24));
+    for (const ToolRow& row : kToolbar) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(row.position);
+        ASSERT_NE(tool, nullptr) << row.position;
+        if (row.id == wxID_SEPARATOR) {
+            EXPECT_TRUE(tool->IsSeparator()) << row.position;
+            continue;
+        }
+        EXPECT_EQ(tool->GetId(), row.id) << row.position;
+        if (tool->IsControl()) continue;
+        EXPECT_EQ(tool->GetShortHelp(), row.shortHelp) << row.position;
+        EXPECT_EQ(tool->GetLabel(), "") << row.position;
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << row.position;
+    }
+    auto* slider = wxDynamicCast(bar->GetToolByPos(19)->GetControl(), wxSlider);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetValue(), 100);
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), 100);
+    EXPECT_EQ(slider->GetName(), "slider");
+    wxComboBox* combo = m_Frame->GetComboObject();
+    EXPECT_EQ(bar->GetToolByPos(21)->GetControl(), combo);
+    ASSERT_EQ(combo->GetCount(), 1u);
+    EXPECT_EQ(combo->GetString(0), "Coordinate system");
+    EXPECT_TRUE(combo->HasFlag(wxCB_READONLY));
+    EXPECT_EQ(combo->GetName(), "comboBox");
+}
+
+TEST_F(GuiTest, MenuBarHoldsSevenMenusWithTheirLabels) {
+    wxMenuBar* bar = m_Frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const char* titles[] = {"&Application", "&Edit",  "&Surface", "&Text",
+                            "&Color",       "E&xport Canvas", "&Help"};
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    EXPECT_EQ(bar->GetMenu(0), m_Frame->GetApplicationMenu());
+    for (const MenuRow& row : kMenus) {
+        wxMenuItem* item = bar->GetMenu(row.menu)->FindItem(row.id);
+        ASSERT_NE(item, nullptr) << row.label;
+        EXPECT_EQ(item->GetItemLabel(), row.label);
+        // Only the Application and Edit items (and Help) carry bitmaps.
+        EXPECT_EQ(item->GetBitmap().IsOk(), row.menu < 2) << row.label;
+    }
+    // The rhombic dodecahedron stands between the icosahedron and the torus.
+    wxMenu* surface = bar->GetMenu(2);
+    EXPECT_EQ(surface->FindItemByPosition(10)->GetId(), 6028);
+    EXPECT_EQ(surface->FindItemByPosition(9)->GetId(), 6027);
+    EXPECT_EQ(surface->FindItemByPosition(11)->GetId(), 6029);
+    // Empty labels took the toolkit's stock labels.
+    EXPECT_EQ(bar->GetMenu(0)->FindItem(wxID_NEW)->GetItemLabelText(), "New");
+    EXPECT_EQ(bar->GetMenu(0)->FindItem(wxID_CLOSE)->GetItemLabelText(), "Close");
+    EXPECT_EQ(bar->GetMenu(6)->FindItem(wxID_HELP)->GetItemLabelText(), "Help");
+    EXPECT_TRUE(bar->GetMenu(6)->FindItem(wxID_HELP)->GetBitmap().IsOk());
+    EXPECT_TRUE(m_Frame->GetApplicationMenu()->IsEnabled(wxID_SAVE));
+}
+
+TEST_F(GuiTest, NewWindowIsAChildWithItsOwnSceneAndCloseRemovesOnlyIt) {
+    const size_t before = wxTopLevelWindows.GetCount();
+    Command(wxID_NEW);
+    ASSERT_GT(wxTopLevelWindows.GetCount(), before);
+    ZorvFrame* child = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != m_Frame && w->GetParent() == m_Frame && dynamic_cast<ZorvFrame*>(w))
+            child = static_cast<ZorvFrame*>(w);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetTitle(), "ZORVShape Surface Editor");
+    EXPECT_NE(child->GetCanvas()->GetWorld(), m_Frame->GetCanvas()->GetWorld());
+
+    // A sphere in the child leaves this window's scene alone.
+    wxCommandEvent sphere(wxEVT_MENU, 6004);
+    child->ProcessWindowEvent(sphere);
+    EXPECT_EQ(child->GetCanvas()->GetWorld()->GetObjects()->GetCount(), 2u);
+    EXPECT_EQ(ObjectCount(), 1u);
+
+    wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
+    child->ProcessWindowEvent(close);
+    Pump(60);
+    bool childAlive = false;
+    for (wxWindow* w : wxTopLevelWindows) childAlive |= (w == child);
+    EXPECT_FALSE(childAlive);
+    EXPECT_TRUE(m_Frame->IsShown());
+}
+
+TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
+    struct Row {
+        int id;
+        const char* entry;  // the object selector's entry for object 1
+    };
+    const Row rows[] = {
+        {6001, "NURBS::1"},        {6002, "BEZIER::1"},        {6003, "Cylinder::1"},
+        {6004, "Sphere::1"},       {6005, "Cone::1"},          {6006, "Teapot::1"},
+        {6024, "Tetrahedron::1"},  {6025, "Octahedron::1"},    {6026, "Dodecahedron::1"},
+        {6027, "Icosahedron::1"},  {6028, "RhombicDodecahedron::1"}, {6029, "Torus::1"},
+    };
+    for (const Row& row : rows) {
+        TheWorld().Destroy();
+        TheWorld().Create();
+        m_Frame->SetCursor(wxNullCursor);
+        Command(row.id);
+        ASSERT_EQ(ObjectCount(), 2u) << row.id;
+        EXPECT_EQ(TheWorld().m_SelObject, ObjectAt(1)) << row.id;
+        EXPECT_TRUE(m_Frame->GetCursor().IsOk()) << row.id;
+        wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 6015);
+        m_Frame->ProcessWindowEvent(drop);
+        wxComboBox* combo = m_Frame->GetComboObject();
+        ASSERT_EQ(combo->GetCount(), 2u) << row.id;
+        EXPECT_EQ(combo->GetString(0), "Coordinate system::99999999");
+        EXPECT_EQ(combo->GetString(1), row.entry) << row.id;
+    }
+}

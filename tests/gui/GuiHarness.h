@@ -1,0 +1,113 @@
+// GUI test harness: the program's own main frame in a real window on the virtual display,
+// with the modal questions (file, colour and text dialogs, message boxes) answered by the
+// test, real input through the toolkit's UI action simulator, and canvas pixel read-back.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/colordlg.h>
+#include <wx/log.h>
+#include <wx/stopwatch.h>
+
+#include "GLTestContext.h"
+#include "main/ZorvFrame.h"
+#include "main/ZorvGLCanvas.h"
+#include "scene/World.h"
+
+class Box;
+
+// A main frame whose dialogs are answered from scripts and whose message boxes are recorded.
+class TestFrame : public ZorvFrame {
+public:
+    struct Question {
+        wxString message, defaultFile, wildcard;
+        long style;
+    };
+    struct Message {
+        wxString text, caption;
+        long style;
+    };
+
+    TestFrame() : ZorvFrame(nullptr) {}
+
+    void ShowMessage(const wxString& text, const wxString& caption, long style) override {
+        m_Shown.push_back({text, caption, style});
+    }
+
+    std::deque<wxString> m_Paths;  // answers of the file dialogs; an empty one cancels
+    std::vector<Question> m_Questions;
+    std::vector<Message> m_Shown;
+    wxColourData m_AskedColour;
+    bool m_ColourConfirmed = false;
+    wxColour m_ColourAnswer;
+    wxString m_TextAnswer;
+    int m_TextQuestions = 0;
+
+protected:
+    bool AskPath(const wxString& message, const wxString& defaultFile, const wxString& wildcard,
+                 long style, wxString& path) override;
+    bool AskColour(wxColourData& data) override;
+    wxString AskText() override {
+        ++m_TextQuestions;
+        return m_TextAnswer;
+    }
+};
+
+// Collects what goes to the toolkit's log while it lives.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_Previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_Previous); }
+    std::vector<wxString> m_Errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Error) m_Errors.push_back(msg);
+    }
+
+private:
+    wxLog* m_Previous;
+};
+
+// Runs the toolkit's events for at least ms milliseconds (simulated input goes through the
+// X server and comes back asynchronously).
+void Pump(int ms = 40);
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A menu or tool command, as the menu bar sends it to the frame.
+    void Command(int id);
+    // Canvas-relative input through the UI action simulator.
+    void MoveTo(int x, int y);
+    void Click(int x, int y, int button = wxMOUSE_BTN_LEFT);
+    void Drag(int x0, int y0, int x1, int y1);
+    // A button press that GTK cannot fold into a double click with the previous one.
+    void Press(int button);
+    // The picture of a real paint of the canvas (read back after the paint), rows top-down.
+    Picture Painted();
+
+    World& TheWorld() { return *m_Frame->GetCanvas()->GetWorld(); }
+    // Object i of the scene list (0 is the axis).
+    Box* ObjectAt(size_t i);
+    size_t ObjectCount() { return TheWorld().GetObjects()->GetCount(); }
+    wxString Field(int i) { return m_Frame->GetStatusBar()->GetStatusText(i); }
+    wxSize CanvasSize() { return m_Frame->GetCanvas()->GetClientSize(); }
+    wxPoint Centre() { return wxPoint(CanvasSize().x / 2, CanvasSize().y / 2); }
+
+    TestFrame* m_Frame = nullptr;
+    wxStopWatch m_SinceLastPress;
+    wxPoint m_LastPressAt;
+    int m_LastButton = 0;
+    int m_Paints = 0;                         // paint events of the canvas
+    int m_Chars = 0;                          // char events, which follow a skipped key
+    std::vector<std::vector<wxString>> m_Popups;  // labels of every context menu shown
+};
+
+// Destroys a top-level window and runs the idle processing that really deletes it.
+void DestroyNow(wxWindow* window);
