@@ -1,0 +1,22 @@
+// The about box: the logo of the embedded resources and the credits line in a
+// "Credits..." frame.
+#pragma once
+
+#include <wx/bannerwindow.h>
+#include <wx/dialog.h>
+
+class wxStaticText;
+
+class ZorvAbout : public wxDialog {
+public:
+    enum { ID_CREDITS = 5105 };
+
+    explicit ZorvAbout(wxFrame* parent);
+
+    const wxBannerWindow& GetBanner() const { return m_Banner; }
+    wxStaticText* GetCredits() const { return m_Credits; }
+
+private:
+    wxBannerWindow m_Banner;
+    wxStaticText* m_Credits;
+};

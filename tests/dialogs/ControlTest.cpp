@@ -1,0 +1,154 @@
+// The controller window in a real main window: the 3 x 3 button layout, and every button
+// sending its code to the canvas's World and repainting the canvas.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <wx/bmpbuttn.h>
+#include <wx/sizer.h>
+
+#include "DialogsFixture.h"
+#include "main/ZorvControl.h"
+#include "main/ZorvFrame.h"
+#include "main/ZorvGLCanvas.h"
+#include "objects/Object.h"
+#include "scene/World.h"
+
+namespace {
+
+// A main window whose message boxes are recorded instead of shown.
+class TestFrame : public ZorvFrame {
+public:
+    TestFrame() : ZorvFrame(nullptr) {}
+    void ShowMessage(const wxString& text, const wxString&, long) override {
+        m_Messages.push_back(text);
+    }
+    std::vector<wxString> m_Messages;
+};
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogsTest::EnsureResources();
+        m_Frame = new TestFrame;
+        for (wxWindow* child : m_Frame->GetChildren()) {
+            if (auto* c = dynamic_cast<ZorvControl*>(child)) {
+                ASSERT_EQ(nullptr, m_Control) << "more than one controller";
+                m_Control = c;
+            }
+        }
+        ASSERT_NE(nullptr, m_Control);
+        m_Canvas = m_Frame->GetCanvas();
+        m_Canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+            ++m_Paints;
+            e.Skip();
+        });
+        DialogsTest::Pump(200);
+        m_Canvas->Update();
+    }
+    void TearDown() override {
+        if (m_Frame)
+            m_Frame->Destroy();
+        DialogsTest::Pump(50);
+    }
+
+    // Clicks the button with the identifier and returns whether the canvas repainted.
+    bool Click(int id) {
+        wxWindow* button = m_Control->FindWindow(id);
+        EXPECT_NE(nullptr, button) << id;
+        if (!button)
+            return false;
+        const int before = m_Paints;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        m_Canvas->Update();
+        DialogsTest::Pump(30);
+        return m_Paints > before;
+    }
+    World& Scene() { return *m_Canvas->GetWorld(); }
+
+    TestFrame* m_Frame = nullptr;
+    ZorvControl* m_Control = nullptr;
+    ZorvGLCanvas* m_Canvas = nullptr;
+    int m_Paints = 0;
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, IsASmallToolWindowOfNineButtonsWithoutCloseBox) {
+    EXPECT_EQ(m_Frame, m_Control->GetParent());
+    EXPECT_TRUE(m_Control->IsShown());
+    EXPECT_FALSE(m_Control->IsModal());
+    EXPECT_EQ("Controller", m_Control->GetTitle());
+    const long style = m_Control->GetWindowStyleFlag();
+    EXPECT_TRUE(style & wxCAPTION);
+    EXPECT_TRUE(style & wxSYSTEM_MENU);
+    EXPECT_TRUE(style & wxMINIMIZE_BOX);
+    EXPECT_FALSE(style & wxCLOSE_BOX);
+    EXPECT_FALSE(style & wxRESIZE_BORDER);
+    EXPECT_EQ(wxSize(120, 120), m_Control->GetClientSize());
+
+    auto* grid = dynamic_cast<wxGridSizer*>(m_Control->GetSizer());
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(3, grid->GetCols());
+    EXPECT_EQ(0, grid->GetHGap());
+    EXPECT_EQ(0, grid->GetVGap());
+    const int ids[9] = {6019, 5120, 6020, 6017, 6023, 6018, 6022, 5121, 6021};
+    ASSERT_EQ(9u, grid->GetItemCount());
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        auto* button = dynamic_cast<wxBitmapButton*>(grid->GetItem(i)->GetWindow());
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(ids[i], button->GetId());
+        EXPECT_EQ(wxRect(40 * (i % 3), 40 * (i / 3), 40, 40), button->GetRect());
+        EXPECT_TRUE(button->GetBitmap().IsOk());
+    }
+}
+
+TEST_F(ControllerTest, PansAndZoomsTheViewAndRepaintsEveryTime) {
+    struct Step {
+        int id;
+        float x, y, zoom;
+    };
+    const float z0 = Scene().m_Zoom;
+    const Step steps[] = {
+        {ZorvControl::ID_RIGHT, 3, 0, z0},
+        {ZorvControl::ID_RIGHT, 6, 0, z0},
+        {ZorvControl::ID_UP, 6, 3, z0},
+        {ZorvControl::ID_LEFT, 3, 3, z0},
+        {ZorvControl::ID_DOWN, 3, 0, z0},
+        {ZorvControl::ID_DOWN, 3, -3, z0},
+        {ZorvControl::ID_ZOOM_PLUS, 3, -3, z0 + 2},
+        {ZorvControl::ID_ZOOM_MINUS, 3, -3, z0},
+        {ZorvControl::ID_ZOOM_MINUS, 3, -3, z0 - 2},
+        // Centre brings the view home; a second press changes nothing but still repaints.
+        {ZorvControl::ID_CENTER, 0, 0, z0 - 2},
+        {ZorvControl::ID_CENTER, 0, 0, z0 - 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.id);
+        EXPECT_TRUE(Click(s.id));
+        EXPECT_FLOAT_EQ(s.x, Scene().m_CenterX);
+        EXPECT_FLOAT_EQ(s.y, Scene().m_CenterY);
+        EXPECT_FLOAT_EQ(s.zoom, Scene().m_Zoom);
+    }
+}
+
+TEST_F(ControllerTest, RotationsNeedASelectedObjectAndRepaintEitherWay) {
+    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_PLUS));
+    ASSERT_EQ(1u, m_Frame->m_Messages.size());
+    EXPECT_EQ("You must select a 3D object", m_Frame->m_Messages[0]);
+    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_MINUS));
+    EXPECT_EQ(2u, m_Frame->m_Messages.size());
+
+    m_Canvas->OnMenu(4);  // a sphere, selected
+    ASSERT_NE(nullptr, Scene().m_SelObject);
+    const float angle = Scene().m_SelObject->GetAngleY();
+    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_PLUS));
+    const float turned = Scene().m_SelObject->GetAngleY();
+    EXPECT_NE(angle, turned);
+    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_MINUS));
+    EXPECT_FLOAT_EQ(angle, Scene().m_SelObject->GetAngleY());
+    EXPECT_EQ(2u, m_Frame->m_Messages.size());
+}
