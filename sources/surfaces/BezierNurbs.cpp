@@ -124,7 +124,8 @@ void NURBS::Save(wxString& text) {
 }
 
 void NURBS::Load(XmlNode* node) {
-    Document::Values values(node, "zorvnurbs");
+    // Handed the NURBS block itself; its two values are its first children.
+    Document::Values values(Document::FirstChild(node, "zorvnurbs"), "zorvnurbs");
     const int upToRender = Document::ReadInteger(values.Take());
     m_OldCount = Document::ReadInteger(values.Take());
     // The grid holds 64 points: a larger (or negative) count from a document is cut to
