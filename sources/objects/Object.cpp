@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "document/DocumentText.h"
+#include "objects/Decorations.h"
 
 using Tool::Math::Radians;
 using Tool::Math::TruncToInt;
@@ -200,19 +201,8 @@ VertexBox::VertexBox(float x, float y, float z, float w, float h)
 VertexBox::~VertexBox() = default;
 
 void VertexBox::DrawBox() {
-    glPushMatrix();
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(5, 0xAAAA);
-    glColor3f(1.0f, 1.0f, 0.0f);
-    glTranslatef(m_tx, m_ty, m_tz);
-    glBegin(GL_QUADS);
-    glVertex3f(-m_w, -m_h, 0.0f);
-    glVertex3f(m_w, -m_h, 0.0f);
-    glVertex3f(m_w, m_h, 0.0f);
-    glVertex3f(-m_w, m_h, 0.0f);
-    glEnd();
-    glDisable(GL_LINE_STIPPLE);
-    glPopMatrix();
+    const float corners[4][2] = {{-m_w, -m_h}, {m_w, -m_h}, {m_w, m_h}, {-m_w, m_h}};
+    Decorations::DashedFrame(m_tx, m_ty, m_tz, corners);
 }
 
 void VertexBox::Move(int mx, int my, float offX, float offY, int w, int h) {

@@ -7,7 +7,7 @@
 #include <GL/glu.h>
 
 #include "document/DocumentText.h"
-#include "shapes/Decorations.h"
+#include "objects/Decorations.h"
 #include "scene/Textout.h"
 
 // ---- Quadric -------------------------------------------------------------------------------

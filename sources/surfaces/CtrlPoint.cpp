@@ -4,7 +4,7 @@
 
 #include <GL/glew.h>
 
-#include "shapes/Decorations.h"
+#include "objects/Decorations.h"
 
 CtrlPoint::CtrlPoint(unsigned int name) {
     m_Name = name;

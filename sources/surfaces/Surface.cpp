@@ -11,7 +11,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "document/DocumentText.h"
-#include "shapes/Decorations.h"
+#include "objects/Decorations.h"
 #include "surfaces/CtrlPoint.h"
 
 namespace {
