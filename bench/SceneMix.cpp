@@ -1,0 +1,126 @@
+// The benchmark scenes: a deterministic mix of every object kind across the view, built
+// through the program's constructors and setters so that documents and frames are real.
+#include "SceneMix.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include "scene/World.h"
+#include "shapes/Quadric.h"
+#include "surfaces/BezierNurbs.h"
+#include "surfaces/CtrlPoint.h"
+
+namespace SceneMix {
+
+namespace {
+
+// A small linear congruential generator: the scenes must not depend on the library's rand.
+class Random {
+public:
+    explicit Random(unsigned int seed) : m_State(seed * 2654435761u + 1u) {}
+    unsigned int Next() {
+        m_State = m_State * 1664525u + 1013904223u;
+        return m_State >> 8;
+    }
+    // Uniform in [lo, hi).
+    float In(float lo, float hi) { return lo + (hi - lo) * (Next() & 0xFFFF) / 65536.0f; }
+    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % (hi - lo + 1)); }
+
+private:
+    unsigned int m_State;
+};
+
+void Paint(Object& obj, Random& r) {
+    obj.SetColor(wxColour(static_cast<unsigned char>(r.Int(0, 255)),
+                          static_cast<unsigned char>(r.Int(0, 255)),
+                          static_cast<unsigned char>(r.Int(0, 255))));
+    obj.SetAlpha(r.Int(40, 100));
+}
+
+void Place(Quadric& shape, Random& r) {
+    shape.ChangeCoords(r.In(-26.0f, 26.0f), r.In(-26.0f, 26.0f), r.In(-4.0f, 4.0f));
+    shape.SetAngleX(static_cast<float>(r.Int(-90, 90)));
+    shape.SetAngleY(static_cast<float>(r.Int(-90, 90)));
+    shape.SetMouse(r.Int(0, 1023), r.Int(0, 767));
+    Paint(shape, r);
+}
+
+Box* MakeSurface(Surface* surface, World& world, Random& r) {
+    surface->SetCtrlPoints(new ControlPoint);
+    const int count = r.Int(8, 64);
+    const float x0 = r.In(-26.0f, 22.0f), y0 = r.In(-26.0f, 22.0f);
+    for (int i = 0; i < count; ++i) {
+        const float x = x0 + 0.5f * static_cast<float>(i % Surface::kGridSide) + r.In(0, 0.2f);
+        const float y = y0 + 0.5f * static_cast<float>(i / Surface::kGridSide) + r.In(0, 0.2f);
+        surface->GetCtrlPoints()->Append(
+            new CtrlPoint(world.m_NextName++, x, y, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f));
+        surface->Increment();
+    }
+    surface->ProcessCtrlPoints();
+    Paint(*surface, r);
+    return surface;
+}
+
+Box* Make(int kind, World& world, Random& r) {
+    const unsigned int name = world.m_NextName++;
+    const float size = r.In(0.3f, 1.5f);
+    auto one = [&](OneDimension* shape) {
+        shape->ChangeDimensions(size);
+        Place(*shape, r);
+        return shape;
+    };
+    auto two = [&](TwoDimension* shape, float a, float b) {
+        shape->ChangeDimensions(a, b);
+        Place(*shape, r);
+        return shape;
+    };
+    switch (kind) {
+        case 0:
+            return one(new Sphere(name));
+        case 1:
+            return two(new Cylinder(name), size, 2.0f * size);
+        case 2:
+            return two(new Cone(name), size, 2.0f * size);
+        case 3:
+            return one(new Teapot(name));
+        case 4:
+            return one(new Tetrahedron(name));
+        case 5:
+            return one(new Octahedron(name));
+        case 6:
+            return one(new Dodecahedron(name));
+        case 7:
+            return one(new Icosahedron(name));
+        case 8:
+            return one(new RombicDodecahedron(name));
+        case 9:
+            return two(new Torus(name), 0.5f * size, 2.0f * size);
+        case 10: {
+            auto* text = new Text(name);
+            text->SetText(wxString::Format("Zorv <%u> & co", name));
+            return two(text, size, size);
+        }
+        case 11:
+            return MakeSurface(new BEZIER(64, name), world, r);
+        default: {
+            auto* nurbs = new NURBS(64, name);
+            MakeSurface(nurbs, world, r);
+            // As the first frame leaves a surface drawn from whole rows of eight.
+            const int rows = static_cast<int>(nurbs->GetCtrlPoints()->GetCount()) / 8;
+            nurbs->m_UpToRender = static_cast<unsigned int>(8 * rows);
+            nurbs->m_OldCount = 8 * rows;
+            nurbs->GenerateKnots();
+            return nurbs;
+        }
+    }
+}
+
+}  // namespace
+
+void Append(World& world, int n, unsigned int seed) {
+    Random r(seed);
+    for (int i = 0; i < n; ++i)
+        world.m_Objects->Append(Make(i % kKinds, world, r));
+}
+
+}  // namespace SceneMix

@@ -1,0 +1,561 @@
+// zorvbench: the program's work on large scenes measured beside the best this machine does
+// with the same libraries, in one run: open, save, one frame, one pick pass and the list
+// operations a user triggers. Scenes come from zorvscenegen (see scripts/bench.sh).
+// Usage: zorvbench [--scenes=DIR] [--max-n=N] [benchmark flags]
+//        zorvbench --memory=FILE   (peak memory of opening FILE, in a fresh process)
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+#include <rapidxml/rapidxml.hpp>
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include "GLTestContext.h"
+#include "ItemList.h"
+#include "SceneMix.h"
+#include "Startup.h"
+#include "document/DocumentFile.h"
+#include "render/GLScene.h"
+#include "scene/World.h"
+
+namespace {
+
+constexpr int kSizes[] = {100, 1000, 10000, 100000};
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+std::string g_Dir = "bench/scenes";
+int g_MaxN = 100000;
+
+std::string ScenePath(int n) {
+    return g_Dir + "/scene-" + std::to_string(n) + ".xml";
+}
+
+bool Exists(const std::string& path) {
+    std::ifstream in(path);
+    return in.good();
+}
+
+// One generated document: its bytes, its text as the Open command hands it over, and a
+// scene opened from it for the benchmarks that only read the scene.
+struct SceneData {
+    std::string bytes;
+    wxString text;
+    std::unique_ptr<World> world;
+    std::unique_ptr<World> edited;  // for the operations that change the scene
+};
+
+std::map<int, SceneData>& Scenes() {
+    static std::map<int, SceneData> scenes;
+    return scenes;
+}
+
+std::unique_ptr<World> OpenWorld(const wxString& text) {
+    auto world = std::make_unique<World>(nullptr, nullptr);
+    if (!world->OnXMLFileOpen(text)) {
+        std::fprintf(stderr, "zorvbench: a generated scene did not open\n");
+        std::exit(1);
+    }
+    return world;
+}
+
+SceneData& Scene(int n) {
+    SceneData& s = Scenes()[n];
+    if (s.bytes.empty()) {
+        const std::string path = ScenePath(n);
+        std::ifstream in(path, std::ios::binary);
+        s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        wxString reason;
+        if (Document::ReadTextFile(wxString::FromUTF8(path), s.text, reason) !=
+            Document::ReadResult::Ok) {
+            std::fprintf(stderr, "zorvbench: cannot read %s\n", path.c_str());
+            std::exit(1);
+        }
+        s.world = OpenWorld(s.text);
+    }
+    return s;
+}
+
+World& EditedWorld(int n) {
+    SceneData& s = Scene(n);
+    if (!s.edited)
+        s.edited = OpenWorld(s.text);
+    return *s.edited;
+}
+
+GLTestContext& Context() {
+    static GLTestContext* context = new GLTestContext(kWidth, kHeight);
+    context->MakeCurrent();
+    return *context;
+}
+
+std::string TempPath(const char* what) {
+    return g_Dir + "/" + what + ".tmp.xml";
+}
+
+// ---- Open ----------------------------------------------------------------------------------
+
+void OpenOurs(benchmark::State& state, int n) {
+    const wxString& text = Scene(n).text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(nullptr, nullptr);
+        state.ResumeTiming();
+        const bool ok = world->OnXMLFileOpen(text);
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("open failed");
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Every value text of the parsed tree converted to its number.
+void ConvertValues(const rapidxml::xml_node<char>* node, double& sum) {
+    for (const rapidxml::xml_node<char>* child = node->first_node(); child;
+         child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        if (child->first_node() && child->first_node()->type() == rapidxml::node_element) {
+            ConvertValues(child, sum);
+            continue;
+        }
+        const char* p = child->value();
+        const char* end = p + child->value_size();
+        if (std::memchr(p, '.', child->value_size())) {
+            double v = 0;
+            std::from_chars(p, end, v);
+            sum += v;
+        } else {
+            long v = 0;
+            std::from_chars(p, end, v);
+            sum += static_cast<double>(v);
+        }
+    }
+}
+
+void OpenLimit(benchmark::State& state, int n) {
+    const std::string& bytes = Scene(n).bytes;
+    auto doc = std::make_unique<rapidxml::xml_document<char>>();
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        buffer.assign(bytes.begin(), bytes.end());
+        buffer.push_back('\0');
+        doc->clear();
+        doc->parse<0>(buffer.data());
+        double sum = 0;
+        ConvertValues(doc.get(), sum);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// ---- Save ----------------------------------------------------------------------------------
+
+void SaveOurs(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    const wxString path = wxString::FromUTF8(TempPath("save-ours"));
+    for (auto _ : state) {
+        wxString line, reason;
+        if (!world.OnXMLFileSave(line) || !Document::WriteSceneFile(path, line, reason))
+            state.SkipWithError("save failed");
+    }
+    std::remove(TempPath("save-ours").c_str());
+}
+
+// The document split into literal runs and the numbers between tags, so that the limit
+// formats exactly the numbers the document holds and reproduces its bytes.
+struct Token {
+    enum Kind { kLiteral, kReal, kInteger } kind;
+    size_t offset, length;
+    double real;
+    long integer;
+};
+
+bool IsNumberText(const char* p, size_t n, bool& real) {
+    real = false;
+    size_t i = 0;
+    if (i < n && p[i] == '-')
+        ++i;
+    const size_t digits = i;
+    while (i < n && p[i] >= '0' && p[i] <= '9')
+        ++i;
+    if (i == digits)
+        return false;
+    if (i < n && p[i] == '.') {
+        real = true;
+        ++i;
+        const size_t decimals = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9')
+            ++i;
+        if (i - decimals != 6)
+            return false;
+    }
+    return i == n;
+}
+
+std::vector<Token> Tokenize(const std::string& bytes) {
+    std::vector<Token> tokens;
+    size_t literal = 0, i = 0;
+    while ((i = bytes.find('>', i)) != std::string::npos) {
+        const size_t start = ++i;
+        const size_t end = bytes.find('<', start);
+        if (end == std::string::npos)
+            break;
+        bool real;
+        if (end > start && IsNumberText(bytes.data() + start, end - start, real)) {
+            tokens.push_back({Token::kLiteral, literal, start - literal, 0, 0});
+            Token t{real ? Token::kReal : Token::kInteger, start, end - start, 0, 0};
+            if (real)
+                std::from_chars(bytes.data() + start, bytes.data() + end, t.real);
+            else
+                std::from_chars(bytes.data() + start, bytes.data() + end, t.integer);
+            tokens.push_back(t);
+            literal = end;
+        }
+        i = end;
+    }
+    tokens.push_back({Token::kLiteral, literal, bytes.size() - literal, 0, 0});
+    return tokens;
+}
+
+std::string Format(const std::string& bytes, const std::vector<Token>& tokens) {
+    std::string out;
+    out.reserve(bytes.size());
+    char number[64];
+    for (const Token& t : tokens) {
+        switch (t.kind) {
+            case Token::kLiteral:
+                out.append(bytes, t.offset, t.length);
+                break;
+            case Token::kReal: {
+                const auto r = std::to_chars(number, number + sizeof number, t.real,
+                                             std::chars_format::fixed, 6);
+                out.append(number, r.ptr);
+                break;
+            }
+            case Token::kInteger: {
+                const auto r = std::to_chars(number, number + sizeof number, t.integer);
+                out.append(number, r.ptr);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void SaveLimit(benchmark::State& state, int n) {
+    const std::string& bytes = Scene(n).bytes;
+    const std::vector<Token> tokens = Tokenize(bytes);
+    if (Format(bytes, tokens) != bytes) {
+        state.SkipWithError("the limit does not reproduce the document");
+        return;
+    }
+    const std::string path = TempPath("save-limit");
+    for (auto _ : state) {
+        const std::string out = Format(bytes, tokens);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)
+            state.SkipWithError("write failed");
+    }
+    std::remove(path.c_str());
+}
+
+// ---- Frame and pick ------------------------------------------------------------------------
+
+void FrameOurs(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    Context();
+    for (auto _ : state) {
+        GLScene::DrawScene(false, &world);
+        glFinish();
+    }
+}
+
+// The same geometry recorded once into a display list and replayed: what the rasteriser
+// alone costs. (Never replayed in selection mode: Mesa crashes there.)
+void FrameLimit(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    Context();
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    world.Render(false);
+    glEndList();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glCallList(list);
+        glFinish();
+    }
+    glDeleteLists(list, 1);
+}
+
+void PickOurs(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    Context();
+    for (auto _ : state)
+        delete GLScene::Pick(&world, kWidth / 2, kHeight / 2);
+}
+
+// ---- List operations -----------------------------------------------------------------------
+
+void ComboRefill(benchmark::State& state, int n) {
+    World& world = EditedWorld(n);
+    ItemList items;
+    for (auto _ : state) {
+        items.Clear();
+        world.OnComboObject(items);
+    }
+    state.counters["entries"] = static_cast<double>(items.GetCount());
+}
+
+void DeleteLast(benchmark::State& state, int n) {
+    World& world = EditedWorld(n);
+    unsigned int seed = 7;
+    for (auto _ : state) {
+        world.m_SelPoint = nullptr;
+        world.m_SelObject = world.m_Objects->GetLast()->GetData();
+        world.DeleteSelected();
+        state.PauseTiming();
+        SceneMix::Append(world, 1, seed++);
+        state.ResumeTiming();
+    }
+}
+
+void Paste(benchmark::State& state, int n) {
+    World& world = EditedWorld(n);
+    world.m_SelPoint = nullptr;
+    world.m_SelObject = world.m_Objects->Item(1)->GetData();
+    world.OnCopyPaste(World::kCopy);
+    for (auto _ : state) {
+        world.OnCopyPaste(World::kPaste);
+        state.PauseTiming();
+        world.m_SelObject = world.m_Objects->GetLast()->GetData();
+        world.DeleteSelected();
+        state.ResumeTiming();
+    }
+}
+
+void RotateKey(benchmark::State& state, int n) {
+    World& world = EditedWorld(n);
+    for (auto _ : state)
+        world.OnKeyDown(WXK_NUMPAD8);
+}
+
+// ---- Registration and the summary of pairs -------------------------------------------------
+
+using Body = void (*)(benchmark::State&, int);
+
+struct Operation {
+    const char* name;
+    Body ours;
+    Body limit;           // null: no limit of its own
+    const char* against;  // the operation whose ours is the limit, when limit is null
+    double target;        // ours / limit at most (0: no ratio target)
+};
+
+const Operation kOperations[] = {
+    {"Open", OpenOurs, OpenLimit, nullptr, 2.0},
+    {"Save", SaveOurs, SaveLimit, nullptr, 2.0},
+    {"Frame", FrameOurs, FrameLimit, nullptr, 1.2},
+    {"Pick", PickOurs, nullptr, "Frame", 0.1},
+    {"ComboRefill", ComboRefill, nullptr, nullptr, 0},
+    {"DeleteLast", DeleteLast, nullptr, nullptr, 0},
+    {"Paste", Paste, nullptr, nullptr, 0},
+    {"RotateKey", RotateKey, nullptr, nullptr, 0},
+};
+
+std::string Name(const char* op, const char* side, int n) {
+    return std::string(op) + "/" + side + "/" + std::to_string(n);
+}
+
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                m_Ms[BaseName(run.benchmark_name())] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Summary(const std::vector<int>& sizes) const {
+        std::printf("\nPairs (ms per operation; ratio = ours / limit)\n");
+        std::printf("%-12s %8s %14s %14s %8s %8s\n", "operation", "N", "ours", "limit", "ratio",
+                    "target");
+        for (const Operation& op : kOperations) {
+            for (int n : sizes) {
+                const double ours = Get(Name(op.name, "ours", n));
+                double limit = -1;
+                if (op.limit)
+                    limit = Get(Name(op.name, "limit", n));
+                else if (op.against)
+                    limit = Get(Name(op.against, "ours", n));
+                if (ours < 0)
+                    continue;
+                if (limit > 0)
+                    std::printf("%-12s %8d %14.6f %14.6f %8.3f %8.2f\n", op.name, n, ours, limit,
+                                ours / limit, op.target);
+                else
+                    std::printf("%-12s %8d %14.6f %14s %8s %8s\n", op.name, n, ours, "-", "-", "-");
+            }
+        }
+        std::printf("\nGrowth of ours from N to 10 N (linear is 10, at most 12)\n");
+        std::printf("%-12s", "operation");
+        for (size_t i = 0; i + 1 < sizes.size(); ++i)
+            std::printf(" %8d->%-8d", sizes[i], sizes[i + 1]);
+        std::printf("\n");
+        for (const Operation& op : kOperations) {
+            std::printf("%-12s", op.name);
+            for (size_t i = 0; i + 1 < sizes.size(); ++i) {
+                const double a = Get(Name(op.name, "ours", sizes[i]));
+                const double b = Get(Name(op.name, "ours", sizes[i + 1]));
+                if (a > 0 && b > 0)
+                    std::printf(" %18.2f", b / a);
+                else
+                    std::printf(" %18s", "-");
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    // The registered name, without the suffix that real-time measurement adds.
+    static std::string BaseName(std::string name) {
+        const std::string suffix = "/real_time";
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            name.resize(name.size() - suffix.size());
+        return name;
+    }
+    double Get(const std::string& name) const {
+        const auto it = m_Ms.find(name);
+        return it == m_Ms.end() ? -1 : it->second;
+    }
+    std::map<std::string, double> m_Ms;
+};
+
+// ---- Peak memory of opening ----------------------------------------------------------------
+
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0)
+            return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+void ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+}
+
+int MeasureOpenMemory(const std::string& path) {
+    long fileBytes = 0;
+    {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        fileBytes = static_cast<long>(in.tellg());
+    }
+    wxString text, reason;
+    malloc_trim(0);
+    const long beforeRead = StatusKb("VmRSS:");
+    ResetPeak();
+    if (Document::ReadTextFile(wxString::FromUTF8(path), text, reason) !=
+        Document::ReadResult::Ok) {
+        std::fprintf(stderr, "zorvbench: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    const long readPeak = StatusKb("VmHWM:");
+    malloc_trim(0);
+    const long withText = StatusKb("VmRSS:");
+    {
+        World world(nullptr, nullptr);
+        ResetPeak();
+        const long before = StatusKb("VmRSS:");
+        if (!world.OnXMLFileOpen(text))
+            return 1;
+        const long peak = StatusKb("VmHWM:");
+        malloc_trim(0);
+        const long after = StatusKb("VmRSS:");
+        const double mb = 1024.0;
+        std::printf("Peak memory of opening %s\n", path.c_str());
+        std::printf("  document                     %10.1f MB\n", fileBytes / 1048576.0);
+        std::printf(
+            "  text as read (wxString)      %10.1f MB  (reading peaked %.1f MB above start)\n",
+            (withText - beforeRead) / mb, (readPeak - beforeRead) / mb);
+        std::printf("  scene built                  %10.1f MB\n", (after - before) / mb);
+        std::printf("  peak beyond text and scene   %10.1f MB  = %.2f x the document (target 4)\n",
+                    (peak - after) / mb, (peak - after) * 1024.0 / fileBytes);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string memoryFile;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--scenes=", 0) == 0)
+            g_Dir = a.substr(9);
+        else if (a.rfind("--max-n=", 0) == 0)
+            g_MaxN = std::atoi(a.c_str() + 8);
+        else if (a.rfind("--memory=", 0) == 0)
+            memoryFile = a.substr(9);
+        else
+            rest.push_back(argv[i]);
+    }
+    int count = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
+    if (!BenchStartup::Init(count, rest.data()))
+        return 2;
+    if (!memoryFile.empty()) {
+        const int result = MeasureOpenMemory(memoryFile);
+        BenchStartup::Cleanup();
+        return result;
+    }
+
+    std::vector<int> sizes;
+    for (int n : kSizes)
+        if (n <= g_MaxN && Exists(ScenePath(n)))
+            sizes.push_back(n);
+    if (sizes.empty()) {
+        std::fprintf(stderr, "zorvbench: no scenes in %s (run scripts/bench.sh)\n", g_Dir.c_str());
+        BenchStartup::Cleanup();
+        return 2;
+    }
+    for (const Operation& op : kOperations) {
+        for (int n : sizes) {
+            benchmark::RegisterBenchmark(Name(op.name, "ours", n).c_str(), op.ours, n)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            if (op.limit)
+                benchmark::RegisterBenchmark(Name(op.name, "limit", n).c_str(), op.limit, n)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&count, rest.data());
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Summary(sizes);
+    benchmark::Shutdown();
+    Scenes().clear();
+    BenchStartup::Cleanup();
+    return 0;
+}
