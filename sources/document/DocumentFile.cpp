@@ -7,7 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/textfile.h>
+#include <wx/buffer.h>
 
 #include "document/DocumentText.h"
 
@@ -45,24 +45,38 @@ ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) 
     text.clear();
     reason.clear();
 
-    {
-        wxFile probe;
-        if (!probe.Open(path, wxFile::read)) {
-            reason = SystemReason();
-            return ReadResult::Failed;
-        }
+    wxFile file;
+    if (!file.Open(path, wxFile::read)) {
+        reason = SystemReason();
+        return ReadResult::Failed;
     }
+    wxMemoryBuffer bytes;
+    const wxFileOffset length = file.Length();
+    if (length == wxInvalidOffset) {
+        reason = SystemReason();
+        return ReadResult::Failed;
+    }
+    const size_t size = static_cast<size_t>(length);
+    if (size > 0 && file.Read(bytes.GetWriteBuf(size), size) != static_cast<ssize_t>(size)) {
+        reason = SystemReason();
+        return ReadResult::Failed;
+    }
+    bytes.UngetWriteBuf(size);
 
     // A byte-order mark selects UTF-8, UTF-16 or UTF-32; without one the bytes must be
-    // UTF-8. wxConvAuto would otherwise fall back to Latin-1 and never fail.
-    wxTextFile file;
-    if (!file.Open(path, wxConvAuto(wxFONTENCODING_MAX))) {
+    // UTF-8. (wxConvAuto would otherwise fall back to Latin-1 and never fail, and
+    // wxTextFile takes a failed conversion of a short file for an empty one.)
+    const char* data = static_cast<const char*>(bytes.GetData());
+    if (size > 0 &&
+        wxConvAuto(wxFONTENCODING_MAX).ToWChar(nullptr, 0, data, size) == wxCONV_FAILED) {
         reason = _("the file is not valid UTF-8, UTF-16 or UTF-32 text");
         return ReadResult::Failed;
     }
-    // Line breaks are dropped: the lines are joined with nothing between them.
-    for (size_t i = 0; i < file.GetLineCount(); ++i)
-        text += file.GetLine(i);
+    text = size > 0 ? wxString(data, wxConvAuto(wxFONTENCODING_MAX), size) : wxString();
+    // The lines joined with nothing between them: every line break (LF, CR LF, lone CR)
+    // simply goes.
+    text.Replace("\r", "");
+    text.Replace("\n", "");
     return text.empty() ? ReadResult::Empty : ReadResult::Ok;
 }
 
