@@ -23,9 +23,9 @@ ZorvAbout::ZorvAbout(wxFrame* parent)
         m_Banner.Show();
     }
 
-    m_Credits = new wxStaticText(
-        this, ID_CREDITS, _("ZORVShape v1.41r, a small 3D scene editor\nby the ZORVShape team"),
-        wxDefaultPosition, wxSize(230, 50), wxALIGN_CENTRE, "staticText");
+    m_Credits = new wxStaticText(this, ID_CREDITS,
+                                 _("ZORVShape v1.41r 3D scene editor\nby the ZORVShape team"),
+                                 wxDefaultPosition, wxSize(230, 50), wxALIGN_CENTRE, "staticText");
 
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(335);
