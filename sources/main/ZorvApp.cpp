@@ -9,12 +9,11 @@
 #include "main/Resources.h"
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLContext.h"
-#if __has_include("main/ZorvLogo.h")
 #include "main/ZorvLogo.h"
-#endif
 
 bool ZorvApp::OnInit() {
-    if (!wxApp::OnInit()) return false;
+    if (!wxApp::OnInit())
+        return false;
     wxFileSystem::AddHandler(new wxInternetFSHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxPNGHandler);
@@ -22,12 +21,10 @@ bool ZorvApp::OnInit() {
 
     wxXmlResource::Get()->InitAllHandlers();
     InitXmlResource();
-#if __has_include("main/ZorvLogo.h")
     {
         ZorvLogo logo;
         logo.ShowModal();
     }
-#endif
 
     new ZorvFrame(nullptr);
     return true;
@@ -39,4 +36,6 @@ int ZorvApp::OnExit() {
     return wxApp::OnExit();
 }
 
-ZorvGLContext* ZorvApp::GetContext(wxGLCanvas* canvas) { return AcquireContext(m_GLContext, canvas); }
+ZorvGLContext* ZorvApp::GetContext(wxGLCanvas* canvas) {
+    return AcquireContext(m_GLContext, canvas);
+}

@@ -11,9 +11,7 @@
 #include <wx/toolbar.h>
 
 #include "main/Resources.h"
-#if __has_include("main/ZorvControl.h")
 #include "main/ZorvControl.h"
-#endif
 #include "main/ZorvGLCanvas.h"
 #include "main/ZorvGLContext.h"
 
@@ -54,18 +52,16 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
     const bool doubleBuffer = wxGLCanvasBase::IsDisplaySupported(attributes);
     SetStatusText(_("Doble-buffer supported: ") + (doubleBuffer ? _("YES") : _("NOT")), 0);
 
-#if __has_include("main/ZorvControl.h")
     (new ZorvControl(this, m_Canvas))->Show(true);
-#endif
 }
 
 void ZorvFrame::PopulateBitmaps() {
     static const wxArtID kStock[11] = {
-        wxART_NEW,       wxART_QUIT,      wxART_FILE_OPEN,  wxART_FILE_SAVE_AS,
-        wxART_FILE_SAVE, wxART_COPY,      wxART_PASTE,      wxART_CUT,
-        wxART_DELETE,    wxART_GOTO_FIRST, wxART_GOTO_LAST,
+        wxART_NEW,   wxART_QUIT, wxART_FILE_OPEN, wxART_FILE_SAVE_AS, wxART_FILE_SAVE, wxART_COPY,
+        wxART_PASTE, wxART_CUT,  wxART_DELETE,    wxART_GOTO_FIRST,   wxART_GOTO_LAST,
     };
-    for (int i = 0; i < 11; ++i) m_Bitmaps[i] = wxArtProvider::GetBitmap(kStock[i], wxART_TOOLBAR);
+    for (int i = 0; i < 11; ++i)
+        m_Bitmaps[i] = wxArtProvider::GetBitmap(kStock[i], wxART_TOOLBAR);
     m_HelpBitmap = wxArtProvider::GetBitmap(wxART_HELP_BOOK, wxART_TOOLBAR);
     m_AboutBitmap = GetAboutBitmap();
     m_ColorBitmap = GetColorBitmap();
@@ -98,16 +94,16 @@ void ZorvFrame::PopulateToolBar() {
     InsertTool(17, wxID_HELP, m_HelpBitmap, _("Help"));
     m_ToolBar->InsertSeparator(18);
 
-    auto* slider = new wxSlider(m_ToolBar, kSliderId, 100, 0, 100, wxDefaultPosition,
-                                wxSize(200, wxDefaultCoord), wxSL_HORIZONTAL, wxDefaultValidator,
-                                "slider");
+    auto* slider =
+        new wxSlider(m_ToolBar, kSliderId, 100, 0, 100, wxDefaultPosition,
+                     wxSize(200, wxDefaultCoord), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
     m_ToolBar->InsertControl(19, slider, wxEmptyString);
     m_ToolBar->InsertSeparator(20);
 
     const wxString choices[] = {_("Coordinate system")};
-    m_ComboObject = new wxComboBox(m_ToolBar, kComboId, wxEmptyString, wxDefaultPosition,
-                                   wxDefaultSize, 1, choices, wxCB_DROPDOWN | wxCB_READONLY,
-                                   wxDefaultValidator, "comboBox");
+    m_ComboObject =
+        new wxComboBox(m_ToolBar, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 1,
+                       choices, wxCB_DROPDOWN | wxCB_READONLY, wxDefaultValidator, "comboBox");
     m_ToolBar->InsertControl(21, m_ComboObject, wxEmptyString);
 
     m_ToolBar->Realize();
@@ -119,7 +115,8 @@ namespace {
 // One item with an empty help string and normal kind; the bitmap goes on before the append.
 void AddItem(wxMenu* menu, int id, const wxString& label, const wxBitmap& bitmap = wxNullBitmap) {
     auto* item = new wxMenuItem(menu, id, label, wxEmptyString, wxITEM_NORMAL);
-    if (bitmap.IsOk()) item->SetBitmap(bitmap);
+    if (bitmap.IsOk())
+        item->SetBitmap(bitmap);
     menu->Append(item);
 }
 
@@ -187,7 +184,9 @@ void ZorvFrame::SetStatusText(const wxString& text, int field) {
     wxFrame::SetStatusText(text, field);
 }
 
-void ZorvFrame::SetSceneCursor(wxStockCursor cursor) { wxSetCursor(wxCursor(cursor)); }
+void ZorvFrame::SetSceneCursor(wxStockCursor cursor) {
+    wxSetCursor(wxCursor(cursor));
+}
 
 wxSize ZorvFrame::GetViewSize() const {
     return m_Canvas != nullptr ? m_Canvas->GetClientSize() : wxSize(0, 0);

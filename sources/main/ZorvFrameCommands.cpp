@@ -10,14 +10,10 @@
 #include <wx/utils.h>
 
 #include "document/DocumentFile.h"
-#if __has_include("main/ZorvAbout.h")
 #include "main/ZorvAbout.h"
-#endif
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLCanvas.h"
-#if __has_include("main/ZorvHelp.h")
 #include "main/ZorvHelp.h"
-#endif
 #include "render/GLScene.h"
 
 namespace {
@@ -63,7 +59,7 @@ wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_SCROLL(ZorvFrame::OnSliderScroll)
     EVT_COMBOBOX_DROPDOWN(kComboId, ZorvFrame::OnComboObject)
     EVT_COMBOBOX(kComboId, ZorvFrame::OnComboObject)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
 // clang-format on
 
 // Shape commands: the cross-hair stays on the frame; the World resets the pointer it sets.
@@ -72,28 +68,60 @@ void ZorvFrame::ShapeCommand(int code) {
     m_Canvas->OnMenu(code);
 }
 
-void ZorvFrame::OnNurbs(wxCommandEvent&) { ShapeCommand(1); }
-void ZorvFrame::OnBezier(wxCommandEvent&) { ShapeCommand(2); }
-void ZorvFrame::OnCylinder(wxCommandEvent&) { ShapeCommand(3); }
-void ZorvFrame::OnSphere(wxCommandEvent&) { ShapeCommand(4); }
-void ZorvFrame::OnCone(wxCommandEvent&) { ShapeCommand(5); }
-void ZorvFrame::OnTeapot(wxCommandEvent&) { ShapeCommand(6); }
-void ZorvFrame::OnTetrahedron(wxCommandEvent&) { ShapeCommand(13); }
-void ZorvFrame::OnOctahedron(wxCommandEvent&) { ShapeCommand(14); }
-void ZorvFrame::OnDodecahedron(wxCommandEvent&) { ShapeCommand(15); }
-void ZorvFrame::OnIcosahedron(wxCommandEvent&) { ShapeCommand(16); }
-void ZorvFrame::OnRombicDodecahedron(wxCommandEvent&) { ShapeCommand(17); }
-void ZorvFrame::OnTorus(wxCommandEvent&) { ShapeCommand(18); }
+void ZorvFrame::OnNurbs(wxCommandEvent&) {
+    ShapeCommand(1);
+}
+void ZorvFrame::OnBezier(wxCommandEvent&) {
+    ShapeCommand(2);
+}
+void ZorvFrame::OnCylinder(wxCommandEvent&) {
+    ShapeCommand(3);
+}
+void ZorvFrame::OnSphere(wxCommandEvent&) {
+    ShapeCommand(4);
+}
+void ZorvFrame::OnCone(wxCommandEvent&) {
+    ShapeCommand(5);
+}
+void ZorvFrame::OnTeapot(wxCommandEvent&) {
+    ShapeCommand(6);
+}
+void ZorvFrame::OnTetrahedron(wxCommandEvent&) {
+    ShapeCommand(13);
+}
+void ZorvFrame::OnOctahedron(wxCommandEvent&) {
+    ShapeCommand(14);
+}
+void ZorvFrame::OnDodecahedron(wxCommandEvent&) {
+    ShapeCommand(15);
+}
+void ZorvFrame::OnIcosahedron(wxCommandEvent&) {
+    ShapeCommand(16);
+}
+void ZorvFrame::OnRombicDodecahedron(wxCommandEvent&) {
+    ShapeCommand(17);
+}
+void ZorvFrame::OnTorus(wxCommandEvent&) {
+    ShapeCommand(18);
+}
 
 void ZorvFrame::OnUndo(wxCommandEvent&) {
     m_Canvas->OnMenu(11);
     Refresh(true);
 }
 
-void ZorvFrame::OnRedo(wxCommandEvent&) { m_Canvas->OnMenu(12); }
-void ZorvFrame::OnCut(wxCommandEvent&) { m_Canvas->OnMenu(wxID_CUT); }
-void ZorvFrame::OnCopy(wxCommandEvent&) { m_Canvas->OnMenu(wxID_COPY); }
-void ZorvFrame::OnPaste(wxCommandEvent&) { m_Canvas->OnMenu(wxID_PASTE); }
+void ZorvFrame::OnRedo(wxCommandEvent&) {
+    m_Canvas->OnMenu(12);
+}
+void ZorvFrame::OnCut(wxCommandEvent&) {
+    m_Canvas->OnMenu(wxID_CUT);
+}
+void ZorvFrame::OnCopy(wxCommandEvent&) {
+    m_Canvas->OnMenu(wxID_COPY);
+}
+void ZorvFrame::OnPaste(wxCommandEvent&) {
+    m_Canvas->OnMenu(wxID_PASTE);
+}
 
 void ZorvFrame::OnDelete(wxCommandEvent&) {
     m_Canvas->OnMenu(wxID_DELETE);
@@ -101,22 +129,22 @@ void ZorvFrame::OnDelete(wxCommandEvent&) {
     Refresh(true);
 }
 
-void ZorvFrame::OnNewWindow(wxCommandEvent&) { new ZorvFrame(this); }
+void ZorvFrame::OnNewWindow(wxCommandEvent&) {
+    new ZorvFrame(this);
+}
 
-void ZorvFrame::OnClose(wxCommandEvent&) { Close(true); }
+void ZorvFrame::OnClose(wxCommandEvent&) {
+    Close(true);
+}
 
 void ZorvFrame::OnHelp(wxCommandEvent&) {
-#if __has_include("main/ZorvHelp.h")
     ZorvHelp help(this);
     help.ShowModal();
-#endif
 }
 
 void ZorvFrame::OnAbout(wxCommandEvent&) {
-#if __has_include("main/ZorvAbout.h")
     ZorvAbout about(this);
     about.ShowModal();
-#endif
 }
 
 void ZorvFrame::OnSliderScroll(wxScrollEvent& event) {
@@ -134,7 +162,8 @@ void ZorvFrame::OnComboObject(wxCommandEvent& event) {
 
 bool ZorvFrame::AskColour(wxColourData& data) {
     wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
     data = dialog.GetColourData();
     return true;
 }
@@ -142,7 +171,8 @@ bool ZorvFrame::AskColour(wxColourData& data) {
 void ZorvFrame::OnColor(wxCommandEvent&) {
     wxColourData data;
     data.SetChooseFull(true);
-    for (int i = 0; i < 16; ++i) data.SetCustomColour(i, wxColour(16 * i, 16 * i, 16 * i, 255));
+    for (int i = 0; i < 16; ++i)
+        data.SetCustomColour(i, wxColour(16 * i, 16 * i, 16 * i, 255));
     if (AskColour(data)) {
         wxColour colour = data.GetColour();
         m_Canvas->OnColor(colour);
@@ -157,7 +187,8 @@ wxString ZorvFrame::AskText() {
 
 void ZorvFrame::OnText(wxCommandEvent&) {
     wxString text = AskText();
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     m_Canvas->OnText(text);
     m_Canvas->OnComboObject(m_ComboObject);
     m_Canvas->Refresh(true);
@@ -167,7 +198,8 @@ bool ZorvFrame::AskPath(const wxString& message, const wxString& defaultFile,
                         const wxString& wildcard, long style, wxString& path) {
     wxFileDialog dialog(this, message, ".", defaultFile, wildcard, style, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
     path = dialog.GetPath();
     return true;
 }
@@ -176,10 +208,17 @@ void ZorvFrame::OnExport(wxCommandEvent& event) {
     const int id = event.GetId();
     wxString wildcard;
     switch (id) {
-        case GLScene::kExportJpeg: wildcard = "JPEG files (*.jpg)|*.jpg"; break;
-        case GLScene::kExportPng: wildcard = "PNG files (*.png)|*.png"; break;
-        case GLScene::kExportBmp: wildcard = "BMP files (*.bmp)|*.bmp"; break;
-        default: return;
+        case GLScene::kExportJpeg:
+            wildcard = "JPEG files (*.jpg)|*.jpg";
+            break;
+        case GLScene::kExportPng:
+            wildcard = "PNG files (*.png)|*.png";
+            break;
+        case GLScene::kExportBmp:
+            wildcard = "BMP files (*.bmp)|*.bmp";
+            break;
+        default:
+            return;
     }
     // The overwrite prompt keeps one slip from replacing an existing picture.
     wxString path;
@@ -249,7 +288,8 @@ void ZorvFrame::OnSaveAs(wxCommandEvent&) {
 
 bool ZorvFrame::WriteDocument(const wxString& path) {
     wxString sceneLine;
-    if (!m_Canvas->OnXMLFileSave(sceneLine)) return false;  // the World has told the user
+    if (!m_Canvas->OnXMLFileSave(sceneLine))
+        return false;  // the World has told the user
     wxString reason;
     bool written;
     {

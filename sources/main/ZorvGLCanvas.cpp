@@ -32,7 +32,7 @@ wxBEGIN_EVENT_TABLE(ZorvGLCanvas, wxGLCanvas)
     EVT_SIZE(ZorvGLCanvas::OnSize)
     EVT_MENU(kPopupDelete, ZorvGLCanvas::OnPopupClick)
     EVT_MENU(kPopupTransform, ZorvGLCanvas::OnPopupClick)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
 // clang-format on
 
 ZorvGLCanvas::ZorvGLCanvas(wxFrame* frame)
@@ -44,7 +44,9 @@ ZorvGLCanvas::ZorvGLCanvas(wxFrame* frame)
       m_PopupMenu(nullptr),
       m_Frame(frame) {}
 
-ZorvGLCanvas::~ZorvGLCanvas() { DestroyWorld(); }
+ZorvGLCanvas::~ZorvGLCanvas() {
+    DestroyWorld();
+}
 
 void ZorvGLCanvas::InitWorld() {
     DestroyWorld();
@@ -52,23 +54,27 @@ void ZorvGLCanvas::InitWorld() {
 }
 
 void ZorvGLCanvas::DestroyWorld() {
-    if (m_World == nullptr) return;
+    if (m_World == nullptr)
+        return;
     // GLU quadric and NURBS renderers are freed without GL calls, so no context is needed.
     delete m_World;
     m_World = nullptr;
 }
 
 bool ZorvGLCanvas::MakeCurrent() {
-    if (GetSharedContext(this) == nullptr) return false;
+    if (GetSharedContext(this) == nullptr)
+        return false;
     const wxSize size = GetClientSize();
     glViewport(0, 0, size.x, size.y);
     return true;
 }
 
 bool ZorvGLCanvas::DrawFrame() {
-    if (m_World == nullptr) return false;
+    if (m_World == nullptr)
+        return false;
     ZorvGLContext* context = GetSharedContext(this);
-    if (context == nullptr) return false;
+    if (context == nullptr)
+        return false;
     const wxSize size = GetClientSize();
     glViewport(0, 0, size.x, size.y);
     context->DrawScene(false, m_World);
@@ -77,7 +83,8 @@ bool ZorvGLCanvas::DrawFrame() {
 
 void ZorvGLCanvas::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);  // GTK wants the paint acknowledged even though GL draws everything.
-    if (DrawFrame()) SwapBuffers();
+    if (DrawFrame())
+        SwapBuffers();
 }
 
 void ZorvGLCanvas::OnSize(wxSizeEvent&) {
@@ -86,7 +93,8 @@ void ZorvGLCanvas::OnSize(wxSizeEvent&) {
 }
 
 Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
-    if (m_World == nullptr || !MakeCurrent()) return new Tool::Idents(0);
+    if (m_World == nullptr || !MakeCurrent())
+        return new Tool::Idents(0);
     return GLScene::Pick(m_World, x, y);
 }
 
@@ -137,12 +145,14 @@ void ZorvGLCanvas::OnMouseRDoubleDown(wxMouseEvent&) {}
 void ZorvGLCanvas::OnMouseMove(wxMouseEvent& event) {
     const wxSize size = GetClientSize();
     m_World->OnMouseMove(event.GetX(), event.GetY(), size.x, size.y);
-    if (event.LeftIsDown() || m_Transforming) Refresh(true);
+    if (event.LeftIsDown() || m_Transforming)
+        Refresh(true);
 }
 
 void ZorvGLCanvas::OnMouseWheel(wxMouseEvent& event) {
     const int delta = event.GetWheelDelta();
-    if (delta == 0) return;  // nothing to divide by
+    if (delta == 0)
+        return;  // nothing to divide by
     m_WheelRotation += event.GetWheelRotation();
     const int steps = m_WheelRotation / delta;
     m_WheelRotation -= steps * delta;
@@ -151,7 +161,8 @@ void ZorvGLCanvas::OnMouseWheel(wxMouseEvent& event) {
 
 void ZorvGLCanvas::OnKeyDown(wxKeyEvent& event) {
     Refresh(true);
-    if (m_World->OnKeyDown(event.GetKeyCode())) event.Skip();
+    if (m_World->OnKeyDown(event.GetKeyCode()))
+        event.Skip();
 }
 
 void ZorvGLCanvas::OnPopupClick(wxCommandEvent& event) {
@@ -169,7 +180,9 @@ void ZorvGLCanvas::OnMenu(int code) {
     Refresh(true);
 }
 
-void ZorvGLCanvas::OnSetControlOrder(int code) { m_World->OnSetControlOrder(code); }
+void ZorvGLCanvas::OnSetControlOrder(int code) {
+    m_World->OnSetControlOrder(code);
+}
 
 void ZorvGLCanvas::OnComboSelect(wxComboBox* combo) {
     m_World->OnComboSelect(combo->GetStringSelection());
@@ -180,15 +193,25 @@ void ZorvGLCanvas::OnComboObject(wxComboBox* combo) {
     m_World->OnComboObject(*combo);
 }
 
-void ZorvGLCanvas::OnAlpha(int alpha) { m_World->OnAlpha(alpha); }
+void ZorvGLCanvas::OnAlpha(int alpha) {
+    m_World->OnAlpha(alpha);
+}
 
-void ZorvGLCanvas::OnColor(wxColour& colour) { m_World->OnColor(colour); }
+void ZorvGLCanvas::OnColor(wxColour& colour) {
+    m_World->OnColor(colour);
+}
 
-void ZorvGLCanvas::OnText(wxString& text) { m_World->OnText(text); }
+void ZorvGLCanvas::OnText(wxString& text) {
+    m_World->OnText(text);
+}
 
-bool ZorvGLCanvas::OnXMLFileOpen(wxString& text) { return m_World->OnXMLFileOpen(text); }
+bool ZorvGLCanvas::OnXMLFileOpen(wxString& text) {
+    return m_World->OnXMLFileOpen(text);
+}
 
-bool ZorvGLCanvas::OnXMLFileSave(wxString& text) { return m_World->OnXMLFileSave(text); }
+bool ZorvGLCanvas::OnXMLFileSave(wxString& text) {
+    return m_World->OnXMLFileSave(text);
+}
 
 bool ZorvGLCanvas::OnExport(int id, wxString& path) {
     m_World->OnSaving(true);
@@ -210,4 +233,6 @@ bool ZorvGLCanvas::OnExport(int id, wxString& path) {
     return saved;
 }
 
-bool ZorvGLCanvas::SaveImage(int id, wxString& path) { return GLScene::SaveImage(id, path); }
+bool ZorvGLCanvas::SaveImage(int id, wxString& path) {
+    return GLScene::SaveImage(id, path);
+}

@@ -10,7 +10,9 @@ ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas) : wxGLContext(canvas) {
     GLScene::SetFixedState();
 }
 
-void ZorvGLContext::DrawScene(bool picking, World* world) { GLScene::DrawScene(picking, world); }
+void ZorvGLContext::DrawScene(bool picking, World* world) {
+    GLScene::DrawScene(picking, world);
+}
 
 namespace {
 
@@ -24,7 +26,8 @@ ZorvGLContext* g_HostedContext = nullptr;
 }  // namespace
 
 ZorvGLContext* AcquireContext(ZorvGLContext*& slot, wxGLCanvas* canvas) {
-    if (!HasNativeWindow(canvas)) return nullptr;
+    if (!HasNativeWindow(canvas))
+        return nullptr;
     if (slot == nullptr) {
         slot = new ZorvGLContext(canvas);
         return slot;
@@ -34,7 +37,8 @@ ZorvGLContext* AcquireContext(ZorvGLContext*& slot, wxGLCanvas* canvas) {
 }
 
 ZorvGLContext* GetSharedContext(wxGLCanvas* canvas) {
-    if (auto* app = dynamic_cast<ZorvApp*>(wxTheApp)) return app->GetContext(canvas);
+    if (auto* app = dynamic_cast<ZorvApp*>(wxTheApp))
+        return app->GetContext(canvas);
     return AcquireContext(g_HostedContext, canvas);
 }
 

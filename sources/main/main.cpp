@@ -28,9 +28,10 @@ void GlutFatal(const char* format, va_list args) {
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        std::fputs("zorvshape: no X display: DISPLAY is not set. Start it from a desktop "
-                   "session or under xvfb-run.\n",
-                   stderr);
+        std::fputs(
+            "zorvshape: no X display: DISPLAY is not set. Start it from a desktop "
+            "session or under xvfb-run.\n",
+            stderr);
         return EXIT_FAILURE;
     }
     // glutInit takes out the options it knows; the toolkit gets the command line untouched.

@@ -85,7 +85,8 @@ TEST_F(GuiTest, RightClicksAddControlPointsUntilTheMeshShowsThenTheMenuWhenFull)
     const auto place = [&](int i) {
         Click(140 + (i % 8) * 100, 60 + (i / 8) * 85, wxMOUSE_BTN_RIGHT);
     };
-    for (int i = 0; i < 7; ++i) place(i);
+    for (int i = 0; i < 7; ++i)
+        place(i);
     EXPECT_EQ(points(), 7u);
     EXPECT_EQ(Field(4), "Modeling...");
     const Picture seven = Painted();
@@ -93,19 +94,21 @@ TEST_F(GuiTest, RightClicksAddControlPointsUntilTheMeshShowsThenTheMenuWhenFull)
     ASSERT_EQ(points(), 8u);
     const Picture eight = Painted();
     // The mesh of the first complete row joins the points: far more wire than one point.
-    EXPECT_GT(eight.CountNonBackground(0, 0, 1024, 200), seven.CountNonBackground(0, 0, 1024, 200) + 300);
+    EXPECT_GT(eight.CountNonBackground(0, 0, 1024, 200),
+              seven.CountNonBackground(0, 0, 1024, 200) + 300);
     EXPECT_TRUE(m_Popups.empty()) << "a context menu opened while modelling";
 
-    for (int i = 8; i < 64; ++i) place(i);
+    for (int i = 8; i < 64; ++i)
+        place(i);
     EXPECT_EQ(points(), 64u);
     EXPECT_TRUE(m_Popups.empty());
     // Full: the next right click opens the context menu instead of adding a point.
     Click(60, 740, wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(points(), 64u);
     ASSERT_EQ(m_Popups.size(), 1u);
-    const std::vector<wxString> expected = {"&Delete object/control point", "-",
-                                            "&Copy object\tCtrl+C", "&Paste object\tCtrl+V",
-                                            "Cu&t object\tCtrl+X", "-", "Trans&form Quadric"};
+    const std::vector<wxString> expected = {
+        "&Delete object/control point", "-", "&Copy object\tCtrl+C", "&Paste object\tCtrl+V",
+        "Cu&t object\tCtrl+X",          "-", "Trans&form Quadric"};
     EXPECT_EQ(m_Popups[0], expected);
 }
 

@@ -19,17 +19,28 @@ struct ToolRow {
 };
 
 const ToolRow kToolbar[] = {
-    {0, wxID_NEW, "New window is opened"}, {1, wxID_CLOSE, "The window is closed"},
-    {2, wxID_SEPARATOR, ""},               {3, wxID_OPEN, "Open XML file"},
-    {4, wxID_SAVEAS, "Save AS XML file"},  {5, wxID_SAVE, "Save XML file"},
-    {6, wxID_SEPARATOR, ""},               {7, wxID_COPY, "Copy"},
-    {8, wxID_PASTE, "Paste"},              {9, wxID_CUT, "Cut"},
-    {10, wxID_DELETE, "Delete object"},    {11, wxID_SEPARATOR, ""},
-    {12, wxID_UNDO, "Undo"},               {13, wxID_REDO, "Redo"},
-    {14, wxID_SEPARATOR, ""},              {15, 6013, "Change color"},
-    {16, wxID_SEPARATOR, ""},              {17, wxID_HELP, "Help"},
-    {18, wxID_SEPARATOR, ""},              {19, 6014, ""},
-    {20, wxID_SEPARATOR, ""},              {21, 6015, ""},
+    {0, wxID_NEW, "New window is opened"},
+    {1, wxID_CLOSE, "The window is closed"},
+    {2, wxID_SEPARATOR, ""},
+    {3, wxID_OPEN, "Open XML file"},
+    {4, wxID_SAVEAS, "Save AS XML file"},
+    {5, wxID_SAVE, "Save XML file"},
+    {6, wxID_SEPARATOR, ""},
+    {7, wxID_COPY, "Copy"},
+    {8, wxID_PASTE, "Paste"},
+    {9, wxID_CUT, "Cut"},
+    {10, wxID_DELETE, "Delete object"},
+    {11, wxID_SEPARATOR, ""},
+    {12, wxID_UNDO, "Undo"},
+    {13, wxID_REDO, "Redo"},
+    {14, wxID_SEPARATOR, ""},
+    {15, 6013, "Change color"},
+    {16, wxID_SEPARATOR, ""},
+    {17, wxID_HELP, "Help"},
+    {18, wxID_SEPARATOR, ""},
+    {19, 6014, ""},
+    {20, wxID_SEPARATOR, ""},
+    {21, 6015, ""},
 };
 
 // Menu labels as the frame stores them; stock items ("") get the toolkit's label.
@@ -79,7 +90,8 @@ TEST_F(GuiTest, FreshWindowHasTitleSizeStatusAndSharedContext) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetFieldsCount(), 5);
     EXPECT_EQ(Field(0), "Doble-buffer supported: YES");
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(Field(i), "") << "field " << i;
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(Field(i), "") << "field " << i;
     EXPECT_TRUE(m_Frame->GetFileName().empty());
 
     // Every window draws through the one context; a second window makes no other.
@@ -126,12 +138,13 @@ TEST_F(GuiTest, ToolbarHoldsEveryToolSeparatorAndControlInOrder) {
             continue;
         }
         EXPECT_EQ(tool->GetId(), row.id) << row.position;
-        if (tool->IsControl()) continue;
+        if (tool->IsControl())
+            continue;
         EXPECT_EQ(tool->GetShortHelp(), row.shortHelp) << row.position;
         EXPECT_EQ(tool->GetLabel(), "") << row.position;
         EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << row.position;
     }
-    auto* slider = wxDynamicCast(bar->GetToolByPos(19)->GetControl(), wxSlider);
+    auto* slider = dynamic_cast<wxSlider*>(bar->GetToolByPos(19)->GetControl());
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetValue(), 100);
     EXPECT_EQ(slider->GetMin(), 0);
@@ -148,10 +161,11 @@ TEST_F(GuiTest, ToolbarHoldsEveryToolSeparatorAndControlInOrder) {
 TEST_F(GuiTest, MenuBarHoldsSevenMenusWithTheirLabels) {
     wxMenuBar* bar = m_Frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    const char* titles[] = {"&Application", "&Edit",  "&Surface", "&Text",
+    const char* titles[] = {"&Application", "&Edit",          "&Surface", "&Text",
                             "&Color",       "E&xport Canvas", "&Help"};
     ASSERT_EQ(bar->GetMenuCount(), 7u);
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     EXPECT_EQ(bar->GetMenu(0), m_Frame->GetApplicationMenu());
     for (const MenuRow& row : kMenus) {
         wxMenuItem* item = bar->GetMenu(row.menu)->FindItem(row.id);
@@ -195,7 +209,8 @@ TEST_F(GuiTest, NewWindowIsAChildWithItsOwnSceneAndCloseRemovesOnlyIt) {
     child->ProcessWindowEvent(close);
     Pump(60);
     bool childAlive = false;
-    for (wxWindow* w : wxTopLevelWindows) childAlive |= (w == child);
+    for (wxWindow* w : wxTopLevelWindows)
+        childAlive |= (w == child);
     EXPECT_FALSE(childAlive);
     EXPECT_TRUE(m_Frame->IsShown());
 }
@@ -206,10 +221,18 @@ TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
         const char* entry;  // the object selector's entry for object 1
     };
     const Row rows[] = {
-        {6001, "NURBS::1"},        {6002, "BEZIER::1"},        {6003, "Cylinder::1"},
-        {6004, "Sphere::1"},       {6005, "Cone::1"},          {6006, "Teapot::1"},
-        {6024, "Tetrahedron::1"},  {6025, "Octahedron::1"},    {6026, "Dodecahedron::1"},
-        {6027, "Icosahedron::1"},  {6028, "RhombicDodecahedron::1"}, {6029, "Torus::1"},
+        {6001, "NURBS::1"},
+        {6002, "BEZIER::1"},
+        {6003, "Cylinder::1"},
+        {6004, "Sphere::1"},
+        {6005, "Cone::1"},
+        {6006, "Teapot::1"},
+        {6024, "Tetrahedron::1"},
+        {6025, "Octahedron::1"},
+        {6026, "Dodecahedron::1"},
+        {6027, "Icosahedron::1"},
+        {6028, "RhombicDodecahedron::1"},
+        {6029, "Torus::1"},
     };
     for (const Row& row : rows) {
         TheWorld().Destroy();
@@ -226,4 +249,60 @@ TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
         EXPECT_EQ(combo->GetString(0), "Coordinate system::99999999");
         EXPECT_EQ(combo->GetString(1), row.entry) << row.id;
     }
+}
+
+TEST_F(GuiTest, ColourDialogOffersGreyCustomColoursAndColoursTheSelection) {
+    Command(6004);
+    Box* sphere = ObjectAt(1);
+    const wxColour original = sphere->m_Color;
+    Command(6013);  // cancelled
+    EXPECT_TRUE(m_Frame->m_AskedColour.GetChooseFull());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m_Frame->m_AskedColour.GetCustomColour(i), wxColour(16 * i, 16 * i, 16 * i)) << i;
+    EXPECT_EQ(sphere->m_Color, original);
+
+    m_Frame->m_ColourConfirmed = true;
+    m_Frame->m_ColourAnswer = wxColour(10, 20, 30);
+    Command(6013);
+    EXPECT_EQ(sphere->m_Color.Red(), 10);
+    EXPECT_EQ(sphere->m_Color.Green(), 20);
+    EXPECT_EQ(sphere->m_Color.Blue(), 30);
+}
+
+TEST_F(GuiTest, TextEntryCreatesTextOnlyWhenNotEmptyAndRefillsTheSelector) {
+    Command(6011);  // empty answer: nothing
+    EXPECT_EQ(m_Frame->m_TextQuestions, 1);
+    EXPECT_EQ(ObjectCount(), 1u);
+    EXPECT_EQ(m_Frame->GetComboObject()->GetCount(), 1u);
+
+    m_Frame->m_TextAnswer = "Hi";
+    Command(6011);
+    ASSERT_EQ(ObjectCount(), 2u);
+    EXPECT_NE(dynamic_cast<Text*>(ObjectAt(1)), nullptr);
+    wxComboBox* combo = m_Frame->GetComboObject();
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(1), "Text::1");
+}
+
+TEST_F(GuiTest, SliderSetsOpacityAndSelectorSelects) {
+    Command(6004);
+    Command(6005);
+    Box* sphere = ObjectAt(1);
+    Box* cone = ObjectAt(2);
+    wxToolBar* bar = m_Frame->GetToolBar();
+    wxControl* slider = bar->GetToolByPos(19)->GetControl();
+    wxScrollEvent scroll(wxEVT_SCROLL_THUMBTRACK, 6014, 40, wxHORIZONTAL);
+    scroll.SetEventObject(slider);
+    slider->ProcessWindowEvent(scroll);
+    EXPECT_EQ(cone->m_Alpha, 40);
+    EXPECT_EQ(sphere->m_Alpha, 100);
+
+    wxComboBox* combo = m_Frame->GetComboObject();
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 6015);
+    m_Frame->ProcessWindowEvent(drop);
+    combo->SetStringSelection("Sphere::1");
+    wxCommandEvent select(wxEVT_COMBOBOX, 6015);
+    select.SetEventObject(combo);
+    combo->ProcessWindowEvent(select);
+    EXPECT_EQ(TheWorld().m_SelObject, sphere);
 }

@@ -34,7 +34,8 @@ const bool kAppInstalled = [] {
 bool TestFrame::AskPath(const wxString& message, const wxString& defaultFile,
                         const wxString& wildcard, long style, wxString& path) {
     m_Questions.push_back({message, defaultFile, wildcard, style});
-    if (m_Paths.empty()) return false;
+    if (m_Paths.empty())
+        return false;
     path = m_Paths.front();
     m_Paths.pop_front();
     return !path.empty();
@@ -42,7 +43,8 @@ bool TestFrame::AskPath(const wxString& message, const wxString& defaultFile,
 
 bool TestFrame::AskColour(wxColourData& data) {
     m_AskedColour = data;
-    if (!m_ColourConfirmed) return false;
+    if (!m_ColourConfirmed)
+        return false;
     data.SetColour(m_ColourAnswer);
     return true;
 }
@@ -69,7 +71,8 @@ void GuiTest::SetUp() {
     // The controller opens over the window; put it beside the canvas so that it takes no
     // simulated click meant for the canvas.
     for (wxWindow* child : m_Frame->GetChildren())
-        if (wxDynamicCast(child, wxDialog)) child->Move(1250, 40);
+        if (dynamic_cast<wxDialog*>(child))
+            child->Move(1250, 40);
     m_Frame->Raise();
     ZorvGLCanvas* canvas = m_Frame->GetCanvas();
     canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
@@ -92,7 +95,8 @@ void GuiTest::SetUp() {
 }
 
 void GuiTest::TearDown() {
-    if (m_Frame) DestroyNow(m_Frame);
+    if (m_Frame)
+        DestroyNow(m_Frame);
     m_Frame = nullptr;
     // Let the pointer leave the canvas so that the next window starts from a known state.
     wxUIActionSimulator().MouseMove(1590, 1190);
@@ -174,6 +178,7 @@ Picture GuiTest::Painted() {
 
 Box* GuiTest::ObjectAt(size_t i) {
     const ListBox* objects = TheWorld().GetObjects();
-    if (i >= objects->GetCount()) return nullptr;
+    if (i >= objects->GetCount())
+        return nullptr;
     return objects->Item(i)->GetData();
 }

@@ -65,7 +65,8 @@ public:
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error) m_Errors.push_back(msg);
+        if (level <= wxLOG_Error)
+            m_Errors.push_back(msg);
     }
 
 private:
@@ -104,8 +105,8 @@ protected:
     wxStopWatch m_SinceLastPress;
     wxPoint m_LastPressAt;
     int m_LastButton = 0;
-    int m_Paints = 0;                         // paint events of the canvas
-    int m_Chars = 0;                          // char events, which follow a skipped key
+    int m_Paints = 0;                             // paint events of the canvas
+    int m_Chars = 0;                              // char events, which follow a skipped key
     std::vector<std::vector<wxString>> m_Popups;  // labels of every context menu shown
 };
 

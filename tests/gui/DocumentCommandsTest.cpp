@@ -1,0 +1,200 @@
+// Open, Save and Save As from the frame: the dialogs, the current document path, the Save
+// item, the messages, and that a failed open changes nothing at all.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "GuiHarness.h"
+#include "objects/Object.h"
+#include "shapes/Quadric.h"
+
+namespace {
+
+std::string Bytes(const wxString& path) {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const wxString& path, const std::string& bytes) {
+    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
+}
+
+// A file in a fresh temporary folder, removed with it.
+class TempDir {
+public:
+    TempDir() {
+        m_Path = wxFileName::CreateTempFileName("zorvdoc");
+        wxRemoveFile(m_Path);
+        wxMkdir(m_Path);
+    }
+    ~TempDir() { wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE); }
+    wxString File(const char* name) const { return m_Path + "/" + name; }
+
+private:
+    wxString m_Path;
+};
+
+const char* const kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<zorvroot version=\"1.0\">\n";
+
+}  // namespace
+
+class DocumentCommandsTest : public GuiTest {
+protected:
+    bool SaveEnabled() { return m_Frame->GetApplicationMenu()->IsEnabled(wxID_SAVE); }
+    TempDir m_Dir;
+};
+
+TEST_F(DocumentCommandsTest, SaveWithoutPathSaysNothingToSave) {
+    Command(wxID_SAVE);
+    EXPECT_TRUE(m_Frame->m_Questions.empty());
+    ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
+    EXPECT_EQ(m_Frame->m_Shown[0].text, "Sorry, nothing to save");
+    EXPECT_EQ(m_Frame->m_Shown[0].caption, "Message");
+    EXPECT_EQ(m_Frame->m_Shown[0].style, wxOK | wxCENTRE);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes) {
+    Command(6004);
+    const wxString path = m_Dir.File("scene.xml");
+    m_Frame->m_Paths = {path};
+    m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
+    Command(wxID_SAVEAS);
+    ASSERT_EQ(m_Frame->m_Questions.size(), 1u);
+    const TestFrame::Question& q = m_Frame->m_Questions[0];
+    EXPECT_EQ(q.message, "Save XML ZORV format as ");
+    EXPECT_EQ(q.defaultFile, "file");
+    EXPECT_EQ(q.wildcard, " (*.xml)|*.xml");
+    EXPECT_EQ(q.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+
+    const std::string first = Bytes(path);
+    EXPECT_EQ(first.rfind(std::string(kHead) + "<zorvform form = \"Sphere\">", 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 13), "\n</zorvroot>\n");
+    EXPECT_EQ(m_Frame->GetFileName(), path);
+    EXPECT_TRUE(SaveEnabled());
+    EXPECT_EQ(Field(4), "File saved OK");
+    EXPECT_TRUE(m_Frame->m_Shown.empty());
+
+    wxRemoveFile(path);
+    Command(wxID_SAVE);
+    EXPECT_EQ(m_Frame->m_Questions.size(), 1u) << "Save asked for a path";
+    EXPECT_EQ(Bytes(path), first);
+}
+
+TEST_F(DocumentCommandsTest, CancelledSaveAsAndOpenChangeNothing) {
+    Command(6004);
+    m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
+    Command(wxID_SAVEAS);
+    const int paints = m_Paints;
+    Command(wxID_OPEN);
+    Pump(60);
+    ASSERT_EQ(m_Frame->m_Questions.size(), 2u);
+    EXPECT_EQ(m_Frame->m_Questions[1].message, "Open XML ZORV format");
+    EXPECT_EQ(m_Frame->m_Questions[1].defaultFile, "file");
+    EXPECT_EQ(m_Frame->m_Questions[1].wildcard, " (*.xml)|*.xml");
+    EXPECT_EQ(m_Frame->m_Questions[1].style, wxFD_OPEN);
+    EXPECT_TRUE(m_Frame->GetFileName().empty());
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_EQ(ObjectCount(), 2u);
+    EXPECT_GT(m_Paints, paints) << "a cancelled open repaints the window";
+}
+
+TEST_F(DocumentCommandsTest, OpenReplacesTheSceneAndTakesThePath) {
+    Command(6004);
+    const wxString path = m_Dir.File("sphere.xml");
+    m_Frame->m_Paths = {path};
+    Command(wxID_SAVEAS);
+    // Change the scene and the Save item, then open the saved document.
+    Command(6005);
+    Command(6003);
+    ASSERT_EQ(ObjectCount(), 4u);
+    m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
+    m_Frame->m_Paths = {path};
+    Command(wxID_OPEN);
+    ASSERT_EQ(ObjectCount(), 2u);
+    EXPECT_NE(dynamic_cast<Sphere*>(ObjectAt(1)), nullptr);
+    EXPECT_EQ(ObjectAt(1)->GetName(), 1u);
+    EXPECT_EQ(m_Frame->GetFileName(), path);
+    EXPECT_TRUE(SaveEnabled());
+    EXPECT_EQ(Field(4), "File open OK");
+    const Picture picture = Painted();
+    EXPECT_GT(picture.CountNonBackground(462, 334, 562, 434), 100);
+}
+
+TEST_F(DocumentCommandsTest, FailedOpenKeepsSceneFileNameAndSaveItem) {
+    struct Case {
+        const char* name;
+        const char* content;  // null: the file does not exist
+        const char* message;  // what the user is shown; null: the error log
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"missing.xml", nullptr, nullptr, nullptr},
+        {"empty.xml", "", "I'm sorry, but the file is empty", "Message"},
+        {"hello.xml", "hello", "Error opening XML ZORV file. Error description:expected <",
+         "XML open error"},
+        {"noform.xml", "<zorvroot version=\"1.0\"><other/></zorvroot>",
+         "Error opening XML ZORV file. Error description:", "XML open error"},
+    };
+    Command(6004);
+    Command(6005);
+    const wxString good = m_Dir.File("good.xml");
+    m_Frame->m_Paths = {good};
+    Command(wxID_SAVEAS);
+    ASSERT_EQ(m_Frame->GetFileName(), good);
+    Box* sphere = ObjectAt(1);
+    Box* cone = ObjectAt(2);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_Dir.File(c.name);
+        if (c.content)
+            Write(path, c.content);
+        m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
+        m_Frame->m_Shown.clear();
+        LogCapture log;
+        m_Frame->m_Paths = {path};
+        Command(wxID_OPEN);
+
+        ASSERT_EQ(ObjectCount(), 3u);
+        EXPECT_EQ(ObjectAt(1), sphere);
+        EXPECT_EQ(ObjectAt(2), cone);
+        EXPECT_EQ(m_Frame->GetFileName(), good);
+        EXPECT_FALSE(SaveEnabled());
+        if (!c.message) {
+            EXPECT_TRUE(m_Frame->m_Shown.empty());
+            EXPECT_FALSE(log.m_Errors.empty());
+            continue;
+        }
+        ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
+        EXPECT_TRUE(m_Frame->m_Shown[0].text.StartsWith(c.message)) << m_Frame->m_Shown[0].text;
+        EXPECT_EQ(m_Frame->m_Shown[0].caption, c.caption);
+    }
+    EXPECT_EQ(Field(4), "Error when opening");
+    // A later Save still writes the scene to the document that was last opened or saved.
+    Command(wxID_SAVE);
+    EXPECT_NE(Bytes(good).find("form = \"Cone\""), std::string::npos);
+}
+
+TEST_F(DocumentCommandsTest, SaveThatCannotBeWrittenShowsTheReason) {
+    Command(6004);
+    const wxString path = "/nonexistent-zorv-dir/scene.xml";
+    m_Frame->m_Paths = {path};
+    Command(wxID_SAVEAS);
+    ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
+    const TestFrame::Message& shown = m_Frame->m_Shown[0];
+    const wxString prefix = "Error saving XML ZORV file. Error description:";
+    EXPECT_TRUE(shown.text.StartsWith(prefix)) << shown.text;
+    EXPECT_GT(shown.text.length(), prefix.length()) << "no reason given";
+    EXPECT_EQ(shown.caption, "XML save error");
+    EXPECT_EQ(shown.style, wxICON_ERROR | wxOK);
+    EXPECT_EQ(Field(4), "Error when saving");
+    EXPECT_FALSE(wxFileExists(path));
+    // The scene line was made: the path is kept and Save stays available.
+    EXPECT_EQ(m_Frame->GetFileName(), path);
+    EXPECT_TRUE(SaveEnabled());
+}
