@@ -26,7 +26,8 @@ wxString JoinLines(const wxString& text) {
     wxString joined;
     joined.reserve(text.length());
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-        if (*it != '\n' && *it != '\r') joined += *it;
+        if (*it != '\n' && *it != '\r')
+            joined += *it;
     return joined;
 }
 
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxConvAuto conv;
     const wxString decoded(reinterpret_cast<const char*>(data), conv, size);
     wxString text = JoinLines(decoded);
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
 
     World world(nullptr, nullptr);
     world.OnXMLFileOpen(text);

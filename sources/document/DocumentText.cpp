@@ -24,14 +24,17 @@ void AppendAscii(wxString& text, const char* s, size_t n) {
     wchar_t wide[128];
     while (n > 0) {
         const size_t chunk = n < 128 ? n : 128;
-        for (size_t i = 0; i < chunk; ++i) wide[i] = static_cast<unsigned char>(s[i]);
+        for (size_t i = 0; i < chunk; ++i)
+            wide[i] = static_cast<unsigned char>(s[i]);
         text.append(wide, chunk);
         s += chunk;
         n -= chunk;
     }
 }
 
-void AppendAscii(wxString& text, const char* s) { AppendAscii(text, s, std::strlen(s)); }
+void AppendAscii(wxString& text, const char* s) {
+    AppendAscii(text, s, std::strlen(s));
+}
 
 // <name>value</name> with the value already formatted.
 void AppendValue(wxString& text, const char* name, const char* value, size_t n) {
@@ -43,11 +46,14 @@ void AppendValue(wxString& text, const char* name, const char* value, size_t n) 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void OutOfRange(const Node* node) {
     std::string what = "number out of range";
-    if (node && node->name_size() > 0) what += std::string(" in ") + node->name();
+    if (node && node->name_size() > 0)
+        what += std::string(" in ") + node->name();
     throw Error(what);
 }
 
@@ -57,21 +63,28 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Returns false when the number does not fit a double.
 bool ParseDecimal(const char* p, const char* end, double& value) {
     value = 0.0;
-    while (p < end && IsSpace(*p)) ++p;
+    while (p < end && IsSpace(*p))
+        ++p;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    if (p == end) return true;
-    if (!IsDigit(*p) && !(*p == '.' && p + 1 < end && IsDigit(p[1]))) return true;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (p == end)
+        return true;
+    if (!IsDigit(*p) && !(*p == '.' && p + 1 < end && IsDigit(p[1])))
+        return true;
     double v = 0.0;
     const auto result = std::from_chars(p, end, v, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Underflow reads as zero, as atof's would; overflow does not fit.
         const char* e = p;
-        while (e < result.ptr && *e != 'e' && *e != 'E') ++e;
-        if (e + 1 < result.ptr && e[1] == '-') return true;
+        while (e < result.ptr && *e != 'e' && *e != 'E')
+            ++e;
+        if (e + 1 < result.ptr && e[1] == '-')
+            return true;
         return false;
     }
-    if (result.ec != std::errc()) return true;
+    if (result.ec != std::errc())
+        return true;
     value = negative ? -v : v;
     return true;
 }
@@ -79,9 +92,11 @@ bool ParseDecimal(const char* p, const char* end, double& value) {
 // A decimal integer: leading white space, optional sign, digits. Saturates; sets fits.
 long long ParseInteger(const char* p, const char* end, bool& fits) {
     fits = true;
-    while (p < end && IsSpace(*p)) ++p;
+    while (p < end && IsSpace(*p))
+        ++p;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
     long long v = 0;
     for (; p < end && IsDigit(*p); ++p) {
         v = v * 10 + (*p - '0');
@@ -91,16 +106,22 @@ long long ParseInteger(const char* p, const char* end, bool& fits) {
         }
     }
     v = negative ? -v : v;
-    if (v > INT_MAX || v < INT_MIN) fits = false;
+    if (v > INT_MAX || v < INT_MIN)
+        fits = false;
     return v;
 }
 
-const char* Begin(const Node* node) { return node ? node->value() : ""; }
-const char* End(const Node* node) { return node ? node->value() + node->value_size() : ""; }
+const char* Begin(const Node* node) {
+    return node ? node->value() : "";
+}
+const char* End(const Node* node) {
+    return node ? node->value() + node->value_size() : "";
+}
 
 double ReadDouble(const Node* node) {
     double v;
-    if (!ParseDecimal(Begin(node), End(node), v)) OutOfRange(node);
+    if (!ParseDecimal(Begin(node), End(node), v))
+        OutOfRange(node);
     return v;
 }
 
@@ -124,7 +145,9 @@ void OpenForm(wxString& text, const char* form) {
     AppendAscii(text, "\">");
 }
 
-void CloseForm(wxString& text) { AppendAscii(text, "</zorvform>"); }
+void CloseForm(wxString& text) {
+    AppendAscii(text, "</zorvform>");
+}
 
 void AppendReal(wxString& text, const char* name, float value) {
     // to_chars with a precision is printf("%f") in the "C" locale, under every locale.
@@ -168,7 +191,8 @@ void AppendString(wxString& text, const char* name, const wxString& value) {
 }
 
 Node* Values::Take() {
-    if (!m_Node) throw Error(std::string("too few elements in ") + m_Block);
+    if (!m_Node)
+        throw Error(std::string("too few elements in ") + m_Block);
     Node* node = m_Node;
     m_Node = m_Node->next_sibling();
     return node;
@@ -176,13 +200,15 @@ Node* Values::Take() {
 
 float ReadReal(const Node* node) {
     const double v = ReadDouble(node);
-    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) OutOfRange(node);
+    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX)))
+        OutOfRange(node);
     return static_cast<float>(v);
 }
 
 int ReadTruncated(const Node* node) {
     const double v = std::trunc(ReadDouble(node));
-    if (v > static_cast<double>(INT_MAX) || v < static_cast<double>(INT_MIN)) OutOfRange(node);
+    if (v > static_cast<double>(INT_MAX) || v < static_cast<double>(INT_MIN))
+        OutOfRange(node);
     return static_cast<int>(v);
 }
 
@@ -193,7 +219,8 @@ unsigned char ReadChannel(const Node* node) {
 int ReadInteger(const Node* node) {
     bool fits;
     const long long v = ParseInteger(Begin(node), End(node), fits);
-    if (!fits) OutOfRange(node);
+    if (!fits)
+        OutOfRange(node);
     return static_cast<int>(v);
 }
 
@@ -203,19 +230,22 @@ bool ReadFlag(const Node* node) {
 }
 
 wxString ReadText(const Node* node) {
-    if (!node || node->value_size() == 0) return wxString();
+    if (!node || node->value_size() == 0)
+        return wxString();
     return wxString::FromUTF8(node->value(), node->value_size());
 }
 
 Node* FirstChild(Node* node, const char* what) {
     Node* child = node ? node->first_node() : nullptr;
-    if (!child) throw Error(std::string("missing ") + what);
+    if (!child)
+        throw Error(std::string("missing ") + what);
     return child;
 }
 
 Node* NextSibling(Node* node, const char* what) {
     Node* next = node ? node->next_sibling() : nullptr;
-    if (!next) throw Error(std::string("missing ") + what);
+    if (!next)
+        throw Error(std::string("missing ") + what);
     return next;
 }
 

@@ -52,12 +52,12 @@ private:
 };
 
 // Reading the text of one value element (an element without text reads as empty).
-float ReadReal(const Node* node);        // atof's decimal number, refused beyond float range
-int ReadTruncated(const Node* node);     // as a real, truncated toward zero, within int range
+float ReadReal(const Node* node);             // atof's decimal number, refused beyond float range
+int ReadTruncated(const Node* node);          // as a real, truncated toward zero, within int range
 unsigned char ReadChannel(const Node* node);  // truncated, reduced to its low eight bits
-int ReadInteger(const Node* node);       // decimal integer (2.9 gives 2), within int range
-bool ReadFlag(const Node* node);         // integer not 0
-wxString ReadText(const Node* node);     // entity-decoded UTF-8 character data
+int ReadInteger(const Node* node);            // decimal integer (2.9 gives 2), within int range
+bool ReadFlag(const Node* node);              // integer not 0
+wxString ReadText(const Node* node);          // entity-decoded UTF-8 character data
 
 // Navigation that refuses missing nodes with a description of what is missing.
 Node* FirstChild(Node* node, const char* what);

@@ -45,18 +45,55 @@ void UnrotateXY(float tx, float ty, float tz, float ax, float ay, float& x, floa
 // ---- Object ---------------------------------------------------------------------------
 
 Object::Object()
-    : m_x(0), m_y(0), m_z(1), m_w(0), m_h(0), m_tx(0), m_ty(0), m_tz(1), m_xAngle(0),
-      m_yAngle(0), m_MouseX(512), m_MouseY(384), m_UndoX(0), m_UndoY(0), m_RedoX(0),
-      m_RedoY(0), m_UndoToggle(false), m_Moved(false), m_Color(255, 255, 255), m_Alpha(100) {}
+    : m_x(0),
+      m_y(0),
+      m_z(1),
+      m_w(0),
+      m_h(0),
+      m_tx(0),
+      m_ty(0),
+      m_tz(1),
+      m_xAngle(0),
+      m_yAngle(0),
+      m_MouseX(512),
+      m_MouseY(384),
+      m_UndoX(0),
+      m_UndoY(0),
+      m_RedoX(0),
+      m_RedoY(0),
+      m_UndoToggle(false),
+      m_Moved(false),
+      m_Color(255, 255, 255),
+      m_Alpha(100) {}
 
 Object::Object(float x, float y, float z, float w, float h)
-    : m_x(x), m_y(y), m_z(z), m_w(w), m_h(h), m_tx(x), m_ty(y), m_tz(z), m_xAngle(0),
-      m_yAngle(0), m_MouseX(512), m_MouseY(384), m_UndoX(TruncToInt(x)),
-      m_UndoY(TruncToInt(y)), m_RedoX(TruncToInt(x)), m_RedoY(TruncToInt(y)),
-      m_UndoToggle(false), m_Moved(false), m_Color(255, 255, 255), m_Alpha(100) {}
+    : m_x(x),
+      m_y(y),
+      m_z(z),
+      m_w(w),
+      m_h(h),
+      m_tx(x),
+      m_ty(y),
+      m_tz(z),
+      m_xAngle(0),
+      m_yAngle(0),
+      m_MouseX(512),
+      m_MouseY(384),
+      m_UndoX(TruncToInt(x)),
+      m_UndoY(TruncToInt(y)),
+      m_RedoX(TruncToInt(x)),
+      m_RedoY(TruncToInt(y)),
+      m_UndoToggle(false),
+      m_Moved(false),
+      m_Color(255, 255, 255),
+      m_Alpha(100) {}
 
-void Object::SetAngleX(float angle) { m_xAngle = TruncToInt(angle); }
-void Object::SetAngleY(float angle) { m_yAngle = TruncToInt(angle); }
+void Object::SetAngleX(float angle) {
+    m_xAngle = TruncToInt(angle);
+}
+void Object::SetAngleY(float angle) {
+    m_yAngle = TruncToInt(angle);
+}
 
 void Object::SetMouse(int x, int y) {
     m_MouseX = x;
@@ -86,8 +123,8 @@ Tool::COORDS Object::GetRedo() const {
 }
 
 void Object::Copy(Object* target) const {
-    target->DoCopy(m_x, m_y, m_z, m_w, m_h, m_tx, m_ty, m_tz, GetAngleX(), GetAngleY(),
-                   m_MouseX, m_MouseY, m_UndoX, m_UndoY, m_Color, m_Alpha, m_Name);
+    target->DoCopy(m_x, m_y, m_z, m_w, m_h, m_tx, m_ty, m_tz, GetAngleX(), GetAngleY(), m_MouseX,
+                   m_MouseY, m_UndoX, m_UndoY, m_Color, m_Alpha, m_Name);
 }
 
 void Object::DoCopy(float x, float y, float z, float w, float h, float tx, float ty, float tz,
@@ -168,7 +205,9 @@ void Box::RotateScene(float ax, float ay) {
     RotateXY(m_x, m_y, m_z, ax, ay, m_tx, m_ty, m_tz);
 }
 
-void Box::RestoreR(float ax, float ay) { UnrotateXY(m_tx, m_ty, m_tz, ax, ay, m_x, m_y, m_z); }
+void Box::RestoreR(float ax, float ay) {
+    UnrotateXY(m_tx, m_ty, m_tz, ax, ay, m_x, m_y, m_z);
+}
 
 void Box::Copy(Box* target) const {
     Object::Copy(target);
@@ -234,8 +273,8 @@ void VertexBox::Spin(float dx, float dy) {
         m_PassV = false;
     }
     float tx, ty, tz;
-    RotateXY(m_x - m_Average.x, m_y - m_Average.y, m_z - m_Average.z, GetAngleX(), GetAngleY(),
-             tx, ty, tz);
+    RotateXY(m_x - m_Average.x, m_y - m_Average.y, m_z - m_Average.z, GetAngleX(), GetAngleY(), tx,
+             ty, tz);
     m_tx = tx + m_Average.x;
     m_ty = ty + m_Average.y;
     m_tz = tz + m_Average.z;
@@ -243,8 +282,8 @@ void VertexBox::Spin(float dx, float dy) {
 
 void VertexBox::RestoreM() {
     float x, y, z;
-    UnrotateXY(m_tx - m_Average.x, m_ty - m_Average.y, m_tz - m_Average.z, GetAngleX(),
-               GetAngleY(), x, y, z);
+    UnrotateXY(m_tx - m_Average.x, m_ty - m_Average.y, m_tz - m_Average.z, GetAngleX(), GetAngleY(),
+               x, y, z);
     m_x = x + m_Average.x;
     m_y = y + m_Average.y;
     m_z = z + m_Average.z;
@@ -289,11 +328,17 @@ void QuadricBox::Move(int mx, int my, float offX, float offY, int w, int h) {
     PlaceAt(offX + p.x, offY + p.y);
 }
 
-void QuadricBox::Paste(float x, float y, float offX, float offY) { PlaceAt(x + offX, y + offY); }
+void QuadricBox::Paste(float x, float y, float offX, float offY) {
+    PlaceAt(x + offX, y + offY);
+}
 
-void QuadricBox::ZoomPlus() { StepZ(1.0f); }
+void QuadricBox::ZoomPlus() {
+    StepZ(1.0f);
+}
 
-void QuadricBox::ZoomMinus() { StepZ(-1.0f); }
+void QuadricBox::ZoomMinus() {
+    StepZ(-1.0f);
+}
 
 void QuadricBox::Spin(float dx, float dy) {
     m_xAngle = Tool::Math::AddAngle(m_xAngle, dx);

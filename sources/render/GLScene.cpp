@@ -19,7 +19,9 @@ namespace GLScene {
 namespace {
 
 // The projection of the whole program: the pick pass rebuilds it behind its pick matrix.
-void Perspective() { gluPerspective(60.0, 1.0, 1.0, 100.0); }
+void Perspective() {
+    gluPerspective(60.0, 1.0, 1.0, 100.0);
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ void CheckGLError() {
     GLenum last = GL_NO_ERROR;
     for (;;) {
         const GLenum error = glGetError();
-        if (error == GL_NO_ERROR) return;
+        if (error == GL_NO_ERROR)
+            return;
         if (error == last) {
             wxLogError(wxGetTranslation("OpenGL error state couldn't be reset."));
             return;
@@ -59,7 +62,8 @@ void CheckGLError() {
 
 void DrawScene(bool picking, World* world) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (world) world->Render(picking);
+    if (world)
+        world->Render(picking);
     CheckGLError();
 }
 
@@ -115,11 +119,13 @@ bool SaveImage(int id, const wxString& path) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = viewport[2], height = viewport[3];
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0)
+        return false;
 
     // wxImage::SetData takes ownership of a malloc'ed buffer.
     auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3));
-    if (!data) return false;
+    if (!data)
+        return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK_LEFT);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);

@@ -8,14 +8,17 @@
 
 namespace Tool {
 
-Idents::Idents(int hits) : m_Hits(hits) { std::memset(m_Buffer, 0, sizeof m_Buffer); }
+Idents::Idents(int hits) : m_Hits(hits) {
+    std::memset(m_Buffer, 0, sizeof m_Buffer);
+}
 
 void Idents::SetIdents(const unsigned int* buffer) {
     std::memcpy(m_Buffer, buffer, sizeof m_Buffer);
 }
 
 int Idents::GetReadableHits() const {
-    if (m_Hits <= 0) return 0;
+    if (m_Hits <= 0)
+        return 0;
     return m_Hits < kMaxRecords ? m_Hits : kMaxRecords;
 }
 
@@ -65,9 +68,12 @@ wxString ConvertNumber<unsigned int>(unsigned int value) {
 }
 
 int TruncToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT_MAX;
-    if (value <= -2147483648.0) return INT_MIN;
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT_MAX;
+    if (value <= -2147483648.0)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 

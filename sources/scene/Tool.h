@@ -64,7 +64,9 @@ int TruncToInt(double value);
 int AddAngle(int angle, float delta);
 
 // Degrees to radians with the program's single-precision pi.
-inline float Radians(float degrees) { return degrees * kPi / 180.0f; }
+inline float Radians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
 
 }  // namespace Math
 }  // namespace Tool

@@ -11,10 +11,18 @@
 
 namespace {
 
-bool Reddish(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
-bool Greenish(Rgb c) { return c.g > 200 && c.r < 60 && c.b < 60; }
-bool Bluish(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
-bool Yellowish(Rgb c) { return c.r > 200 && c.g > 200 && c.b < 60; }
+bool Reddish(Rgb c) {
+    return c.r > 200 && c.g < 60 && c.b < 60;
+}
+bool Greenish(Rgb c) {
+    return c.g > 200 && c.r < 60 && c.b < 60;
+}
+bool Bluish(Rgb c) {
+    return c.b > 200 && c.r < 60 && c.g < 60;
+}
+bool Yellowish(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b < 60;
+}
 
 class AxisPicture : public ::testing::Test {
 protected:

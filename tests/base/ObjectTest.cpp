@@ -67,14 +67,16 @@ TEST(Object, MovePasteAndZoomPlaceModelAndShownTogether) {
 
     // From the default z = 1, 249 steps reach 250; further steps change nothing but
     // still set the pass flag.
-    for (int i = 0; i < 249; ++i) s.ZoomPlus();
+    for (int i = 0; i < 249; ++i)
+        s.ZoomPlus();
     EXPECT_EQ(s.m_z, 250.0f);
     s.m_PassR = false;
     s.ZoomPlus();
     EXPECT_EQ(s.m_z, 250.0f);
     EXPECT_EQ(s.m_tz, 250.0f);
     EXPECT_TRUE(s.m_PassR);
-    for (int i = 0; i < 600; ++i) s.ZoomMinus();
+    for (int i = 0; i < 600; ++i)
+        s.ZoomMinus();
     EXPECT_EQ(s.m_z, -250.0f);
 }
 

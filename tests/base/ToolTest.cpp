@@ -13,14 +13,13 @@ TEST(GetOGLPos, MapsPixelsToTheSceneSpan) {
         int x, y, w, h;
         float ex, ey;
     } cases[] = {
-        {400, 300, 800, 600, 0.0f, 0.0f},      // centre
-        {0, 300, 800, 600, -28.0f, 0.0f},      // left column
-        {400, 0, 800, 600, 0.0f, 28.0f},       // top row
-        {800, 600, 800, 600, 28.0f, -28.0f},   // bottom right corner
-        {410, 300, 800, 600, 0.7f, 0.0f},      // 10 pixels right: 10/400*28
+        {400, 300, 800, 600, 0.0f, 0.0f},         // centre
+        {0, 300, 800, 600, -28.0f, 0.0f},         // left column
+        {400, 0, 800, 600, 0.0f, 28.0f},          // top row
+        {800, 600, 800, 600, 28.0f, -28.0f},      // bottom right corner
+        {410, 300, 800, 600, 0.7f, 0.0f},         // 10 pixels right: 10/400*28
         {0, 0, 801, 601, -27.96504f, 27.95341f},  // odd sizes: half-pixel cut before scaling
-        {1, 1, 801, 601, -27.89513f, 27.86024f},
-        {512, 384, 1024, 768, 0.0f, 0.0f},
+        {1, 1, 801, 601, -27.89513f, 27.86024f}, {512, 384, 1024, 768, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         const Vector3D p = Math::GetOGLPos(c.x, c.y, c.w, c.h);
@@ -34,9 +33,14 @@ TEST(ConvertNumber, WritesTheCConventionUnderEveryLocale) {
     struct Case {
         float v;
         const char* text;
-    } cases[] = {{0.1f, "0.100000"},       {-0.0f, "-0.000000"},      {1.0f, "1.000000"},
-                 {-2.5f, "-2.500000"},     {1234.5f, "1234.500000"}, {0.0000004f, "0.000000"},
-                 {-0.0000004f, "-0.000000"}, {-9999999.0f, "-9999999.000000"},
+    } cases[] = {{0.1f, "0.100000"},
+                 {-0.0f, "-0.000000"},
+                 {1.0f, "1.000000"},
+                 {-2.5f, "-2.500000"},
+                 {1234.5f, "1234.500000"},
+                 {0.0000004f, "0.000000"},
+                 {-0.0000004f, "-0.000000"},
+                 {-9999999.0f, "-9999999.000000"},
                  {1e20f, "100000002004087734272.000000"}};
     for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
         const char* set = std::setlocale(LC_ALL, locale);
@@ -57,9 +61,9 @@ TEST(Angles, TruncateAndKeepTheSignOfTheDividend) {
         int angle;
         float delta;
         int result;
-    } cases[] = {{0, 370.0f, 10},  {10, -30.0f, -20}, {10, 0.9f, 10},   {-20, 0.9f, -19},
-                 {355, 5.0f, 0},   {-355, -5.0f, 0},  {358, 2.0f, 0},   {-358, -2.0f, 0},
-                 {0, -720.5f, 0},  {359, 0.0f, 359}};
+    } cases[] = {{0, 370.0f, 10}, {10, -30.0f, -20}, {10, 0.9f, 10}, {-20, 0.9f, -19},
+                 {355, 5.0f, 0},  {-355, -5.0f, 0},  {358, 2.0f, 0}, {-358, -2.0f, 0},
+                 {0, -720.5f, 0}, {359, 0.0f, 359}};
     for (const Case& c : cases)
         EXPECT_EQ(Math::AddAngle(c.angle, c.delta), c.result) << c.angle << " + " << c.delta;
 }

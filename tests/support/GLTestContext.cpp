@@ -21,18 +21,34 @@ struct GLTestContext::Impl {
 GLTestContext::GLTestContext(int w, int h) : m_Impl(new Impl), m_w(w), m_h(h) {
     Impl& g = *m_Impl;
     g.display = XOpenDisplay(nullptr);
-    if (!g.display) throw std::runtime_error("no X display: run the tests under xvfb-run");
-    const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                              GLX_DEPTH_SIZE, 24, GLX_DOUBLEBUFFER, True, None};
+    if (!g.display)
+        throw std::runtime_error("no X display: run the tests under xvfb-run");
+    const int attributes[] = {GLX_DRAWABLE_TYPE,
+                              GLX_PBUFFER_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_DEPTH_SIZE,
+                              24,
+                              GLX_DOUBLEBUFFER,
+                              True,
+                              None};
     int count = 0;
-    GLXFBConfig* configs = glXChooseFBConfig(g.display, DefaultScreen(g.display), attributes, &count);
-    if (!configs || count == 0) throw std::runtime_error("no double-buffered pbuffer config");
+    GLXFBConfig* configs =
+        glXChooseFBConfig(g.display, DefaultScreen(g.display), attributes, &count);
+    if (!configs || count == 0)
+        throw std::runtime_error("no double-buffered pbuffer config");
     const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, w, GLX_PBUFFER_HEIGHT, h, None};
     g.pbuffer = glXCreatePbuffer(g.display, configs[0], pbufferAttributes);
     g.context = glXCreateNewContext(g.display, configs[0], GLX_RGBA_TYPE, nullptr, True);
     XFree(configs);
-    if (!g.pbuffer || !g.context) throw std::runtime_error("cannot create the GLX pbuffer");
+    if (!g.pbuffer || !g.context)
+        throw std::runtime_error("cannot create the GLX pbuffer");
     MakeCurrent();
     GLScene::SetFixedState();
     glViewport(0, 0, w, h);
@@ -41,8 +57,10 @@ GLTestContext::GLTestContext(int w, int h) : m_Impl(new Impl), m_w(w), m_h(h) {
 GLTestContext::~GLTestContext() {
     Impl& g = *m_Impl;
     glXMakeContextCurrent(g.display, None, None, nullptr);
-    if (g.context) glXDestroyContext(g.display, g.context);
-    if (g.pbuffer) glXDestroyPbuffer(g.display, g.pbuffer);
+    if (g.context)
+        glXDestroyContext(g.display, g.context);
+    if (g.pbuffer)
+        glXDestroyPbuffer(g.display, g.pbuffer);
     XCloseDisplay(g.display);
 }
 
@@ -66,7 +84,8 @@ int Picture::CountNonBackground(int x0, int y0, int x1, int y1) const {
 
 bool Picture::SavePpm(const char* path) const {
     FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fprintf(f, "P6\n%d %d\n255\n", m_w, m_h);
     std::fwrite(m_Rgb.data(), 1, m_Rgb.size(), f);
     std::fclose(f);

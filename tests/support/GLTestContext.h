@@ -52,7 +52,8 @@ public:
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(m_h, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(m_w, x1); ++x)
-                if (pred(At(x, y))) ++n;
+                if (pred(At(x, y)))
+                    ++n;
         return n;
     }
     bool IsBackground(Rgb c) const;

@@ -2,7 +2,8 @@
 #include "RecordingView.h"
 
 void RecordingView::SetStatusText(const wxString& text, int field) {
-    if (field >= 0 && field < 5) m_Fields[field] = text;
+    if (field >= 0 && field < 5)
+        m_Fields[field] = text;
     m_StatusLog.emplace_back(field, text);
 }
 
@@ -11,6 +12,7 @@ void RecordingView::ShowMessage(const wxString& text, const wxString& caption, l
 }
 
 void RecordingView::ClearFields() {
-    for (auto& f : m_Fields) f.clear();
+    for (auto& f : m_Fields)
+        f.clear();
     m_StatusLog.clear();
 }

@@ -15,9 +15,8 @@ namespace {
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                   const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion " << cond.utf8_str() << " in " << func.utf8_str() << ": "
-        << msg.utf8_str();
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << cond.utf8_str() << " in "
+                                          << func.utf8_str() << ": " << msg.utf8_str();
 }
 
 }  // namespace

@@ -9,8 +9,12 @@ namespace {
 wxApp* (*g_Factory)() = nullptr;
 }
 
-void SetAppFactory(wxApp* (*factory)()) { g_Factory = factory; }
+void SetAppFactory(wxApp* (*factory)()) {
+    g_Factory = factory;
+}
 
-void InstallApp() { wxApp::SetInstance(g_Factory ? g_Factory() : new wxApp); }
+void InstallApp() {
+    wxApp::SetInstance(g_Factory ? g_Factory() : new wxApp);
+}
 
 }  // namespace TestSupport
