@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include "render/PickVolume.h"
 #include "scene/Axis.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"
@@ -68,9 +69,20 @@ void World::Render(bool picking) {
     if (m_SelPoint && !m_Saving)
         m_SelPoint->DrawBox();
 
+    // A pick records only what meets its 1 x 1 volume, so an object whose bounds lie wholly
+    // outside that volume is left out of the pass; the selected object and the axis are
+    // always drawn. A left-out object would have loaded its name: `skipped` keeps that name
+    // for the one decoration drawn without a name of its own (the frame of a selected
+    // surface without points), so that it is counted as in the full pass.
+    PickVolume volume;
+    const bool cull = picking && m_PickCulling && volume.Capture();
+    bool stale = false;
+    unsigned int skipped = 0;
+
     for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
          node = node->GetNext()) {
         Box* obj = node->GetData();
+        const bool whole = !cull || obj == m_SelObject || obj == m_Axis;
         if (Surface* surface = dynamic_cast<Surface*>(obj)) {
             surface->ProcessCtrlPoints();
             if (surface->GetReady() && !picking)
@@ -79,14 +91,37 @@ void World::Render(bool picking) {
                 continue;
             if (ControlPoint* points = surface->GetCtrlPoints()) {
                 for (ControlPoint::compatibility_iterator p = points->GetFirst(); p;
-                     p = p->GetNext())
-                    p->GetData()->Draw();
+                     p = p->GetNext()) {
+                    CtrlPoint* point = p->GetData();
+                    if (whole || volume.MayHit(PickVolume::PointBound(*point))) {
+                        point->Draw();
+                        stale = false;
+                    } else {
+                        skipped = point->GetName();
+                        stale = true;
+                    }
+                }
             }
-            if (surface == m_SelObject)
+            if (surface == m_SelObject) {
+                if (stale)
+                    glLoadName(skipped);
                 surface->DrawBox();
-            surface->DrawSelection();
+            }
+            if (whole || volume.MayHit(PickVolume::HandleBound(*surface))) {
+                surface->DrawSelection();
+                stale = false;
+            } else {
+                skipped = surface->GetName();
+                stale = true;
+            }
         } else {
+            if (!whole && !volume.MayHit(PickVolume::ShapeBound(*obj))) {
+                skipped = obj->GetName();
+                stale = true;
+                continue;
+            }
             obj->Draw();
+            stale = false;
             if (m_Saving)
                 continue;
             if (obj == m_SelObject)

@@ -73,6 +73,10 @@ public:
 
     const ListBox* GetObjects() const { return m_Objects; }
 
+    // The pick pass leaves out the objects whose bounds cannot meet its volume (the hit
+    // records stay the same); false draws every object, as the reference for that culling.
+    void SetPickCulling(bool cull) { m_PickCulling = cull; }
+
     bool m_LeftDown;
     bool m_InModeling;
     bool m_InModelMove;
@@ -98,6 +102,8 @@ public:
     float m_PressX, m_PressY;
 
 private:
+    bool m_PickCulling = true;
+
     // Status field 1 to 4 through the translation lookup.
     void SetStatus(const wxString& text, int field);
     // A text already translated and formatted.

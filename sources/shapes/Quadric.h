@@ -144,6 +144,8 @@ public:
     void SetText(const wxString& s);
     void Copy(Text* target) const;
     void DoCopy(const wxString& s) { SetText(s); }
+    // The bytes the stroke font draws (m_Str in the C library's multibyte form).
+    const std::string& GetBytes() const { return m_Bytes; }
 
     wxString m_Str;
 

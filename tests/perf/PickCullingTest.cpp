@@ -1,0 +1,339 @@
+// The pick pass leaves out objects that cannot meet its volume: over random scenes and pick
+// points its hit records must be word for word those of the pass that draws everything, the
+// bounds it relies on must hold every vertex freeglut emits, and no pick may change a frame.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "render/PickVolume.h"
+#include "scene/Axis.h"
+#include "scene/World.h"
+#include "shapes/Quadric.h"
+#include "surfaces/BezierNurbs.h"
+#include "surfaces/CtrlPoint.h"
+
+namespace {
+
+constexpr int kW = 1024;
+constexpr int kH = 768;
+
+GLTestContext& Context() {
+    static GLTestContext* context = new GLTestContext(kW, kH);
+    context->MakeCurrent();
+    return *context;
+}
+
+// A scene of every kind with the awkward cases the bounds must survive: shapes behind the
+// eye and beyond the far plane, negative and zero sizes, turned shapes, long texts with
+// line breaks, surfaces with no, few and many points, a selected surface without points.
+class RandomScene {
+public:
+    explicit RandomScene(unsigned int seed) : m_Random(seed) {}
+
+    float In(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(m_Random); }
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
+
+    void Fill(World& world, int count) {
+        for (int i = 0; i < count; ++i)
+            world.m_Objects->Append(Make(world, Int(0, 12)));
+        world.m_CenterX = In(-6, 6);
+        world.m_CenterY = In(-6, 6);
+        world.m_Zoom = In(-20, 20);
+        if (Int(0, 2) == 0) {
+            world.m_SceneAngleX = Int(-359, 359);
+            world.m_SceneAngleY = Int(-359, 359);
+            world.RotateScene();
+        }
+        // Something selected most of the time: a shape, a surface, or a control point.
+        const int pick = Int(0, static_cast<int>(world.m_Objects->GetCount()) - 1);
+        Box* chosen = world.m_Objects->Item(pick)->GetData();
+        if (Int(0, 3) > 0)
+            world.m_SelObject = chosen;
+        if (auto* surface = dynamic_cast<Surface*>(world.m_SelObject)) {
+            ControlPoint* points = surface->GetCtrlPoints();
+            if (points && !points->IsEmpty() && Int(0, 1) == 0)
+                world.m_SelPoint = points->Item(Int(0, points->GetCount() - 1))->GetData();
+        }
+    }
+
+private:
+    float Size() { return Int(0, 9) == 0 ? In(-2, 0) : In(0.1f, 4); }
+
+    void Place(Quadric* q) {
+        // Mostly in view; some far out, behind the eye (z > 50) or beyond the far plane.
+        const float spread = Int(0, 4) == 0 ? 120.0f : 30.0f;
+        q->ChangeCoords(In(-spread, spread), In(-spread, spread), In(-60, 60));
+        q->SetAngleX(static_cast<float>(Int(-359, 359)));
+        q->SetAngleY(static_cast<float>(Int(-359, 359)));
+    }
+
+    Box* Make(World& world, int kind) {
+        const unsigned int name = world.m_NextName++;
+        Quadric* q = nullptr;
+        switch (kind) {
+            case 0:
+                q = new Sphere(name);
+                break;
+            case 1:
+                q = new Teapot(name);
+                break;
+            case 2:
+                q = new Tetrahedron(name);
+                break;
+            case 3:
+                q = new Octahedron(name);
+                break;
+            case 4:
+                q = new Dodecahedron(name);
+                break;
+            case 5:
+                q = new Icosahedron(name);
+                break;
+            case 6:
+                q = new RombicDodecahedron(name);
+                break;
+            case 7: {
+                auto* c = new Cylinder(name);
+                c->ChangeDimensions(Size(), Size() * 2);
+                q = c;
+                break;
+            }
+            case 8: {
+                auto* c = new Cone(name);
+                c->ChangeDimensions(Size(), Size() * 2);
+                q = c;
+                break;
+            }
+            case 9: {
+                auto* t = new Torus(name);
+                t->ChangeDimensions(Size(), Size() * 3);
+                q = t;
+                break;
+            }
+            case 10: {
+                auto* t = new Text(name);
+                static const char* const texts[] = {"Hello", "W_j|{}", "two\nlines\nhere",
+                                                    "MMMMMMMMMMMMMMMMMMMM", ""};
+                t->SetText(texts[Int(0, 4)]);
+                const float s = Size() * 2;
+                t->ChangeDimensions(s, s);
+                q = t;
+                break;
+            }
+            default: {
+                Surface* s = kind == 11 ? static_cast<Surface*>(new BEZIER(64, name))
+                                        : static_cast<Surface*>(new NURBS(64, name));
+                s->SetCtrlPoints(new ControlPoint);
+                const int count = Int(0, 3) == 0 ? Int(0, 3) : Int(8, 64);
+                const float x0 = In(-40, 40), y0 = In(-40, 40);
+                for (int i = 0; i < count; ++i) {
+                    s->GetCtrlPoints()->Append(
+                        new CtrlPoint(world.m_NextName++, x0 + 0.7f * (i % 8) + In(0, 0.3f),
+                                      y0 + 0.7f * (i / 8), In(-2, 3), 0, 0, 0.5f, 0.5f));
+                    s->Increment();
+                }
+                return s;
+            }
+        }
+        if (auto* one = dynamic_cast<OneDimension*>(q))
+            one->ChangeDimensions(Size());
+        Place(q);
+        return q;
+    }
+
+    std::mt19937 m_Random;
+};
+
+struct Record {
+    int hits;
+    std::vector<unsigned int> words;
+    bool operator==(const Record& o) const { return hits == o.hits && words == o.words; }
+};
+
+Record Pick(World& world, int x, int yTop, bool cull) {
+    world.SetPickCulling(cull);
+    std::unique_ptr<Tool::Idents> idents(PickAt(world, x, yTop));
+    world.SetPickCulling(true);
+    return {idents->GetHits(),
+            std::vector<unsigned int>(idents->m_Buffer, idents->m_Buffer + Tool::Idents::kWords)};
+}
+
+std::string Describe(const Record& r) {
+    std::string s = "hits " + std::to_string(r.hits) + ":";
+    for (int i = 0; i < Tool::Idents::kWords && i < 4 * std::max(r.hits, 0); ++i)
+        s += " " + std::to_string(r.words[i]);
+    return s;
+}
+
+void PrintTo(const Record& r, std::ostream* os) {
+    *os << Describe(r);
+}
+
+}  // namespace
+
+TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
+    Context();
+    int picks = 0, withHits = 0, overflows = 0;
+    for (unsigned int seed = 1; seed <= 16; ++seed) {
+        RandomScene scene(seed);
+        World world(nullptr, nullptr);
+        scene.Fill(world, seed % 4 == 0 ? 200 : 50);
+        std::vector<std::pair<int, int>> points;
+        if (seed % 4 == 1) {
+            // More than 16 records at one pixel overflow the 64-word buffer.
+            for (int i = 0; i < 20; ++i) {
+                auto* sphere = new Sphere(world.m_NextName++);
+                sphere->ChangeDimensions(1.5f);
+                sphere->ChangeCoords(3, 4, static_cast<float>(i % 5));
+                world.m_Objects->Append(sphere);
+            }
+            const PixelPos p = ProjectToWindow(world, 3, 4, 0);
+            points.emplace_back(p.x, p.y);
+        }
+        for (int i = 0; i < 40; ++i)
+            points.emplace_back(scene.Int(0, kW - 1), scene.Int(0, kH - 1));
+        // Where objects, control points and handles are drawn, so that most picks hit.
+        for (ListBox::compatibility_iterator node = world.m_Objects->GetFirst(); node;
+             node = node->GetNext()) {
+            const Box* b = node->GetData();
+            if (scene.Int(0, 3) != 0)
+                continue;
+            const PixelPos p =
+                ProjectToWindow(world, b->m_tx + scene.In(0, 2), b->m_ty + scene.In(0, 2), b->m_tz);
+            points.emplace_back(p.x, p.y);
+        }
+        for (const auto& [x, y] : points) {
+            const Record culled = Pick(world, x, y, true);
+            const Record full = Pick(world, x, y, false);
+            ASSERT_EQ(culled, full) << "seed " << seed << " at (" << x << ", " << y << ")";
+            ++picks;
+            if (full.hits > 0)
+                ++withHits;
+            if (full.hits < 0)
+                ++overflows;
+        }
+    }
+    // The comparison means something only if many picks hit something.
+    EXPECT_GT(withHits, picks / 4) << withHits << " of " << picks << " picks hit";
+    EXPECT_GT(picks, 600);
+    EXPECT_GT(overflows, 0) << "no pick overflowed the buffer";
+    std::printf("%d picks, %d with hits, %d overflowing\n", picks, withHits, overflows);
+}
+
+namespace {
+
+// Largest distance from the origin of any vertex draw() emits, from the feedback buffer
+// with identity projection and a 1/256 scale (so nothing is clipped).
+double FeedbackRadius(const std::function<void()>& draw, double* minX = nullptr,
+                      double* maxX = nullptr, double* minY = nullptr, double* maxY = nullptr) {
+    constexpr double kScale = 256.0;
+    std::vector<GLfloat> buffer(1 << 21);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glScaled(1 / kScale, 1 / kScale, 1 / kScale);
+    draw();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    const int n = glRenderMode(GL_RENDER);
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double radius = 0, x0 = 1e30, x1 = -1e30, y0 = 1e30, y1 = -1e30;
+    for (int i = 0; i < n;) {
+        const int token = static_cast<int>(buffer[i++]);
+        int count = 0;
+        if (token == GL_POLYGON_TOKEN)
+            count = static_cast<int>(buffer[i++]);
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            count = 2;
+        else if (token == GL_POINT_TOKEN)
+            count = 1;
+        else if (token == GL_PASS_THROUGH_TOKEN) {
+            ++i;
+            continue;
+        }
+        for (int k = 0; k < count; ++k, i += 3) {
+            const double x = ((buffer[i] - vp[0]) / vp[2] * 2 - 1) * kScale;
+            const double y = ((buffer[i + 1] - vp[1]) / vp[3] * 2 - 1) * kScale;
+            const double z = (buffer[i + 2] * 2 - 1) * kScale;
+            radius = std::max(radius, std::sqrt(x * x + y * y + z * z));
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (minX)
+        *minX = x0, *maxX = x1, *minY = y0, *maxY = y1;
+    return radius;
+}
+
+}  // namespace
+
+TEST(PickCulling, BoundsHoldEveryVertexFreeglutDraws) {
+    Context();
+    struct Case {
+        const char* name;
+        void (*draw)();
+        double bound;
+    } cases[] = {
+        {"teapot", [] { glutWireTeapot(1.0); }, PickVolume::kTeapotRadius},
+        {"tetrahedron", glutWireTetrahedron, PickVolume::kUnitSolidRadius},
+        {"octahedron", glutWireOctahedron, PickVolume::kUnitSolidRadius},
+        {"dodecahedron", glutWireDodecahedron, PickVolume::kDodecahedronRadius},
+        {"icosahedron", glutWireIcosahedron, PickVolume::kUnitSolidRadius},
+        {"rhombic", glutWireRhombicDodecahedron, PickVolume::kUnitSolidRadius},
+    };
+    for (const Case& c : cases) {
+        const double r = FeedbackRadius(c.draw);
+        EXPECT_LE(r, c.bound) << c.name;
+        EXPECT_GT(r, 0.9 * c.bound) << c.name << ": the bound is far too loose";
+    }
+    EXPECT_LE(FeedbackRadius([] { glutWireTorus(0.3, 1.2, 10, 10); }), 1.5 + 1e-4);
+    // Every glyph of the stroke font within [left, advance] x [bottom, top].
+    for (int c = 1; c < 256; ++c) {
+        double x0, x1, y0, y1;
+        const double r =
+            FeedbackRadius([c] { glutStrokeCharacter(GLUT_STROKE_ROMAN, c); }, &x0, &x1, &y0, &y1);
+        if (r == 0)
+            continue;
+        EXPECT_GE(x0, PickVolume::kStrokeLeft) << "glyph " << c;
+        EXPECT_LE(x1, glutStrokeWidth(GLUT_STROKE_ROMAN, c) + 1.0) << "glyph " << c;
+        EXPECT_GE(y0, PickVolume::kStrokeBottom) << "glyph " << c;
+        EXPECT_LE(y1, PickVolume::kStrokeTop) << "glyph " << c;
+    }
+}
+
+TEST(PickCulling, PicksLeaveTheFrameUnchanged) {
+    Context();
+    RandomScene scene(99);
+    World world(nullptr, nullptr);
+    scene.Fill(world, 200);
+    const Picture before = RenderWorld(world);
+    for (int i = 0; i < 20; ++i)
+        delete PickAt(world, scene.Int(0, kW - 1), scene.Int(0, kH - 1));
+    const Picture after = RenderWorld(world);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (!(before.At(x, y) == after.At(x, y)))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(before.CountNonBackground(0, 0, kW, kH), 1000);
+}
