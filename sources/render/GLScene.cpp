@@ -43,12 +43,12 @@ void SetFixedState() {
     glTranslatef(0.0f, 0.0f, -50.0f);
 }
 
-void CheckGLError() {
+void DrainGLErrors(unsigned int (*nextError)()) {
     // Normally each glGetError() call resets the error, but if it keeps returning the same
     // code the state cannot be reset and we would loop forever.
-    GLenum last = GL_NO_ERROR;
+    unsigned int last = GL_NO_ERROR;
     for (;;) {
-        const GLenum error = glGetError();
+        const unsigned int error = nextError();
         if (error == GL_NO_ERROR)
             return;
         if (error == last) {
@@ -58,6 +58,10 @@ void CheckGLError() {
         last = error;
         wxLogError(wxGetTranslation("OpenGL error %d"), static_cast<int>(error));
     }
+}
+
+void CheckGLError() {
+    DrainGLErrors([]() -> unsigned int { return glGetError(); });
 }
 
 void DrawScene(bool picking, World* world) {

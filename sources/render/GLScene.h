@@ -24,6 +24,8 @@ void SetFixedState();
 // Drains and reports OpenGL errors to the toolkit's error log; ends at the first repeated
 // code, whose state cannot be reset.
 void CheckGLError();
+// The same loop over any source of error codes (glGetError for CheckGLError).
+void DrainGLErrors(unsigned int (*nextError)());
 
 // One frame of the world into the current buffer: clear, render, check errors.
 void DrawScene(bool picking, World* world);
