@@ -11,7 +11,9 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+#include "document/DocumentSplit.h"
 #include "document/DocumentText.h"
+#include "document/Utf8.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
@@ -211,6 +213,38 @@ void ReadScene(rapidxml::xml_document<char>& doc, unsigned int& name, Objects& o
         ReadObject(element, name, objects);
 }
 
+// The objects of a plain document, one root child at a time: the parser builds the same
+// nodes for each child alone as within the whole document, and only one object's nodes are
+// held at once. Reads as ReadScene does.
+void ReadPieces(rapidxml::xml_document<char>& doc, std::string& buffer,
+                const std::vector<Document::Span>& children, unsigned int& name,
+                Objects& objects) {
+    static const char kForm[] = "zorvform";
+    constexpr size_t kFormLength = sizeof kForm - 1;
+    bool found = false;
+    for (const Document::Span& span : children) {
+        if (!found) {
+            const char* element = buffer.data() + span.begin + 1;
+            const char after = element[kFormLength];
+            if (std::strncmp(element, kForm, kFormLength) != 0 ||
+                !(after == '>' || after == '/' || after == ' ' || after == '\t' ||
+                  after == '\n' || after == '\r'))
+                continue;
+            found = true;
+        }
+        // The child ends the text while it is parsed; the next child may start right there.
+        const char saved = buffer[span.end];
+        buffer[span.end] = '\0';
+        doc.clear();
+        doc.parse<0>(&buffer[span.begin]);
+        ReadObject(doc.first_node(), name, objects);
+        buffer[span.end] = saved;
+    }
+    doc.clear();
+    if (!found && !children.empty())
+        throw Document::Error("no zorvform element");
+}
+
 wxString Description(const std::exception& e) {
     wxString text = wxString::FromUTF8(e.what());
     if (text.empty())
@@ -247,15 +281,24 @@ bool World::OnXMLFileOpen(const wxString& text) {
     Objects objects;
     unsigned int next = 1;
     try {
-        // The parser works in place and needs a NUL-terminated private copy.
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        std::vector<char> buffer(utf8.data(), utf8.data() + utf8.length());
+        // The parser works in place and needs a NUL-terminated private copy. Text that the
+        // UTF-8 conversion refuses leaves it empty.
+        std::string buffer;
+        buffer.reserve(text.length() + 1);
+        if (!Document::AppendUtf8(buffer, text))
+            buffer.clear();
+        const size_t size = buffer.size();
         buffer.push_back('\0');
-        CheckNesting(buffer.data());
         // The document's memory pool is large: keep it off the stack.
         auto doc = std::make_unique<rapidxml::xml_document<char>>();
-        doc->parse<0>(buffer.data());
-        ReadScene(*doc, next, objects);
+        std::vector<Document::Span> children;
+        if (Document::SplitPlain(buffer.data(), size, kMaxNesting, children)) {
+            ReadPieces(*doc, buffer, children, next, objects);
+        } else {
+            CheckNesting(buffer.data());
+            doc->parse<0>(buffer.data());
+            ReadScene(*doc, next, objects);
+        }
     } catch (const std::exception& e) {
         objects.clear();
         ShowMessage(

@@ -1,0 +1,52 @@
+// One-pass wide-to-UTF-8 conversion for the document text, matching the toolkit's strict
+// converter for every wchar_t value (including its handling of surrogates).
+#include "document/Utf8.h"
+
+#include <cstdint>
+
+namespace Document {
+
+bool AppendUtf8(std::string& out, const wxString& s) {
+    const wchar_t* p = s.wc_str();
+    const size_t n = s.length();
+    const size_t start = out.size();
+    // Documents are almost all ASCII: one byte per character, written in place.
+    out.resize(start + n);
+    char* d = &out[0] + start;
+    size_t i = 0;
+    while (i < n && static_cast<std::uint32_t>(p[i]) < 0x80u) {
+        d[i] = static_cast<char>(p[i]);
+        ++i;
+    }
+    if (i == n)
+        return true;
+    out.resize(start + i);
+    for (; i < n; ++i) {
+        // The toolkit takes the low 31 bits of a wide character as its code point and encodes
+        // surrogates like any other value; so does this.
+        const std::uint32_t code = static_cast<std::uint32_t>(p[i]) & 0x7FFFFFFFu;
+        if (code <= 0x7Fu) {
+            out += static_cast<char>(code);
+        } else if (code <= 0x7FFu) {
+            const char b[2] = {static_cast<char>(0xC0u | (code >> 6)),
+                               static_cast<char>(0x80u | (code & 0x3Fu))};
+            out.append(b, 2);
+        } else if (code <= 0xFFFFu) {
+            const char b[3] = {static_cast<char>(0xE0u | (code >> 12)),
+                               static_cast<char>(0x80u | ((code >> 6) & 0x3Fu)),
+                               static_cast<char>(0x80u | (code & 0x3Fu))};
+            out.append(b, 3);
+        } else if (code <= 0x10FFFFu) {
+            const char b[4] = {static_cast<char>(0xF0u | (code >> 18)),
+                               static_cast<char>(0x80u | ((code >> 12) & 0x3Fu)),
+                               static_cast<char>(0x80u | ((code >> 6) & 0x3Fu)),
+                               static_cast<char>(0x80u | (code & 0x3Fu))};
+            out.append(b, 4);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Document

@@ -1,0 +1,17 @@
+// The document's text as UTF-8 bytes, converted in one pass: the scene line is held as a
+// wxString (wide characters), and the toolkit's general converter costs more than writing
+// or parsing the whole document.
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+namespace Document {
+
+// Appends s to out as UTF-8, byte for byte as the toolkit's strict UTF-8 conversion
+// (wxString::utf8_str) gives it. Returns false where that conversion fails (a value beyond
+// U+10FFFF); out then holds a partial result.
+bool AppendUtf8(std::string& out, const wxString& s);
+
+}  // namespace Document
