@@ -2,6 +2,8 @@
 // document so that an existing file is replaced in one step or not at all.
 #include "document/DocumentFile.h"
 
+#include <string>
+
 #include <wx/convauto.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -10,6 +12,7 @@
 #include <wx/buffer.h>
 
 #include "document/DocumentText.h"
+#include "document/Utf8.h"
 
 namespace Document {
 
@@ -84,9 +87,16 @@ bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& r
     wxLogNull quiet;
     reason.clear();
 
-    wxString contents;
-    contents << kDeclaration << '\n' << kRootStart << '\n' << sceneLine << '\n' << kRootEnd << '\n';
-    const wxScopedCharBuffer utf8 = contents.utf8_str();
+    // The four lines as UTF-8 bytes, converted in one pass straight from the scene line.
+    std::string utf8;
+    utf8.reserve(sceneLine.length() + 128);
+    utf8.append(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
+    if (!AppendUtf8(utf8, sceneLine)) {
+        // An empty or cut file would be reported as saved: refuse instead.
+        reason = _("the scene holds text that cannot be written as UTF-8");
+        return false;
+    }
+    utf8.append(1, '\n').append(kRootEnd).append(1, '\n');
 
     // The temporary file lives in the target's folder so that the final rename replaces the
     // target atomically. wxTempFile::Commit removes the target before renaming, which
@@ -97,7 +107,7 @@ bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& r
     if (!CreateTemporary(target, file, temp, reason))
         return false;
 
-    bool ok = file.Write(utf8.data(), utf8.length()) == utf8.length();
+    bool ok = file.Write(utf8.data(), utf8.size()) == utf8.size();
     if (ok)
         ok = file.Flush();
     if (!ok)

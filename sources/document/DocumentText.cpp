@@ -36,11 +36,31 @@ void AppendAscii(wxString& text, const char* s) {
     AppendAscii(text, s, std::strlen(s));
 }
 
-// <name>value</name> with the value already formatted.
+// <name>value</name> with the value already formatted, widened in a local buffer and
+// appended at once: a document holds millions of these, and each append costs a call.
 void AppendValue(wxString& text, const char* name, const char* value, size_t n) {
-    OpenTag(text, name);
-    AppendAscii(text, value, n);
-    CloseTag(text, name);
+    const size_t nameLength = std::strlen(name);
+    const size_t total = 2 * nameLength + n + 5;
+    wchar_t wide[256];
+    if (total > sizeof wide / sizeof wide[0]) {
+        OpenTag(text, name);
+        AppendAscii(text, value, n);
+        CloseTag(text, name);
+        return;
+    }
+    wchar_t* w = wide;
+    *w++ = L'<';
+    for (size_t i = 0; i < nameLength; ++i)
+        *w++ = static_cast<unsigned char>(name[i]);
+    *w++ = L'>';
+    for (size_t i = 0; i < n; ++i)
+        *w++ = static_cast<unsigned char>(value[i]);
+    *w++ = L'<';
+    *w++ = L'/';
+    for (size_t i = 0; i < nameLength; ++i)
+        *w++ = static_cast<unsigned char>(name[i]);
+    *w++ = L'>';
+    text.append(wide, total);
 }
 
 bool IsSpace(char c) {

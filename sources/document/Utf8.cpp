@@ -13,7 +13,18 @@ bool AppendUtf8(std::string& out, const wxString& s) {
     // Documents are almost all ASCII: one byte per character, written in place.
     out.resize(start + n);
     char* d = &out[0] + start;
+    // Blocks of 16 with fixed trip counts, which the compiler turns into vector code.
+    constexpr size_t kBlock = 16;
     size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        std::uint32_t any = 0;
+        for (size_t k = 0; k < kBlock; ++k)
+            any |= static_cast<std::uint32_t>(p[i + k]);
+        if (any >= 0x80u)
+            break;
+        for (size_t k = 0; k < kBlock; ++k)
+            d[i + k] = static_cast<char>(p[i + k]);
+    }
     while (i < n && static_cast<std::uint32_t>(p[i]) < 0x80u) {
         d[i] = static_cast<char>(p[i]);
         ++i;

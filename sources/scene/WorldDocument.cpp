@@ -245,6 +245,19 @@ void ReadPieces(rapidxml::xml_document<char>& doc, std::string& buffer,
         throw Document::Error("no zorvform element");
 }
 
+// About the characters a scene line takes (a shape's element is some 560, a control point's
+// some 480), a little more rather than less.
+size_t SceneLineEstimate(const ListBox* objects) {
+    size_t estimate = 0;
+    for (ListBox::compatibility_iterator node = objects->GetFirst(); node; node = node->GetNext()) {
+        estimate += 640;
+        if (const Surface* surface = dynamic_cast<const Surface*>(node->GetData()))
+            if (const ControlPoint* points = surface->GetCtrlPoints())
+                estimate += 520 * points->GetCount();
+    }
+    return estimate;
+}
+
 wxString Description(const std::exception& e) {
     wxString text = wxString::FromUTF8(e.what());
     if (text.empty())
@@ -256,22 +269,25 @@ wxString Description(const std::exception& e) {
 
 bool World::OnXMLFileSave(wxString& text) {
     SetStatus("Saving file...", 4);
-    wxString line;
+    // The objects append straight to text, which is cut back to what it held if one fails.
+    // Reserving about the size the elements take saves copying the text as it grows.
+    const size_t start = text.length();
+    text.reserve(start + SceneLineEstimate(m_Objects));
     try {
         // The axis, always first, is not stored.
         ListBox::compatibility_iterator node = m_Objects->GetFirst();
         if (node)
             node = node->GetNext();
         for (; node; node = node->GetNext())
-            node->GetData()->Save(line);
+            node->GetData()->Save(text);
     } catch (const std::exception& e) {
+        text.Truncate(start);
         ShowMessage(
             wxGetTranslation("Error saving XML ZORV file. Error description:") + Description(e),
             wxGetTranslation("XML save error"), wxICON_ERROR | wxOK);
         SetStatus("Error when saving", 4);
         return false;
     }
-    text += line;
     SetStatus("File saved OK", 4);
     return true;
 }

@@ -5,8 +5,11 @@
 #include <random>
 #include <string>
 
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/string.h>
 
+#include "document/DocumentFile.h"
 #include "document/Utf8.h"
 
 namespace {
@@ -65,4 +68,24 @@ TEST(Utf8, RandomTextsAsTheToolkitConverts) {
         }
         ExpectSame(s);
     }
+}
+
+TEST(Utf8, ASceneLineThatCannotBeUtf8IsNotSavedAsAnEmptyDocument) {
+    const wxString path = wxFileName::CreateTempFileName("zorvutf8");
+    ASSERT_FALSE(path.empty());
+    {
+        wxFile f(path, wxFile::write);
+        f.Write("old contents");
+    }
+    wxString reason;
+    const wxString line = wxString("<zorvform form = \"Text\"><m_Str>") +
+                          static_cast<wchar_t>(0x110000) + "</m_Str></zorvform>";
+    EXPECT_FALSE(Document::WriteSceneFile(path, line, reason));
+    EXPECT_FALSE(reason.empty());
+    wxFile f(path);
+    wxString kept;
+    ASSERT_TRUE(f.ReadAll(&kept));
+    EXPECT_EQ(kept, "old contents");
+    f.Close();
+    wxRemoveFile(path);
 }
