@@ -3,6 +3,8 @@
 #include "objects/Object.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <GL/gl.h>
 #include <rapidxml/rapidxml.hpp>
@@ -19,9 +21,32 @@ constexpr float kZLimit = 250.0f;
 
 // Rx then Ry of (x, y, z) into (tx, ty, tz), each stored member rounded to float before the
 // next step reads it; sines and cosines are taken in double precision.
+// A scene rotation turns every object by the same two angles: the sines and cosines of the
+// last angles (compared bit for bit, so that -0 stays apart from 0) are kept, which takes
+// the trigonometry out of the per-object cost. Exactly the values computed before.
+struct Trig {
+    std::uint32_t ax = 0x7FC00000u, ay = 0x7FC00000u;  // a NaN: nothing kept yet
+    double ca = 0, sa = 0, cb = 0, sb = 0;
+    // True when the angles are the kept ones; otherwise takes them.
+    bool Same(float x, float y) {
+        std::uint32_t bx, by;
+        std::memcpy(&bx, &x, sizeof bx);
+        std::memcpy(&by, &y, sizeof by);
+        if (bx == ax && by == ay)
+            return true;
+        ax = bx;
+        ay = by;
+        return false;
+    }
+};
+
 void RotateXY(float x, float y, float z, float ax, float ay, float& tx, float& ty, float& tz) {
-    const double a = Radians(ax), b = Radians(ay);
-    const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    static Trig t;
+    if (!t.Same(ax, ay)) {
+        const double a = Radians(ax), b = Radians(ay);
+        t.ca = std::cos(a), t.sa = std::sin(a), t.cb = std::cos(b), t.sb = std::sin(b);
+    }
+    const double ca = t.ca, sa = t.sa, cb = t.cb, sb = t.sb;
     ty = static_cast<float>(ca * y - sa * z);
     tz = static_cast<float>(sa * y + ca * z);
     tx = x;
@@ -33,7 +58,12 @@ void RotateXY(float x, float y, float z, float ax, float ay, float& tx, float& t
 // The inverse of RotateXY: model position from shown position.
 void UnrotateXY(float tx, float ty, float tz, float ax, float ay, float& x, float& y, float& z) {
     const float a = Radians(ax), b = Radians(ay);
-    const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    static Trig t;
+    if (!t.Same(ax, ay)) {
+        // The float overloads, widened: as the inverse has always been computed.
+        t.ca = std::cos(a), t.sa = std::sin(a), t.cb = std::cos(b), t.sb = std::sin(b);
+    }
+    const double ca = t.ca, sa = t.sa, cb = t.cb, sb = t.sb;
     x = static_cast<float>(cb * tx - sb * tz);
     const float z1 = b == 0.0f ? tz : static_cast<float>((tx - x * cb) / sb);
     z = a == 0.0f ? z1 : static_cast<float>(ca * z1 - sa * ty);
