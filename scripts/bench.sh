@@ -28,7 +28,8 @@ echo
 "$build/bench/zorvbench" --memory="$scenes/scene-100000.xml"
 
 # Start-up: from launching the program to its main window being shown (the splash stays
-# about two seconds before it).
+# about two seconds before it). The program is built in the same optimised tree.
+cmake --build "$build" --target zorvshape >/dev/null 2>&1 || true
 if [ -x "$build/zorvshape" ] && command -v xwininfo >/dev/null 2>&1; then
     start=$(date +%s%N)
     "$build/zorvshape" >/dev/null 2>&1 &

@@ -2,6 +2,7 @@
 // document so that an existing file is replaced in one step or not at all.
 #include "document/DocumentFile.h"
 
+#include <algorithm>
 #include <string>
 
 #include <wx/convauto.h>
@@ -38,6 +39,34 @@ bool CreateTemporary(const wxFileName& target, wxFile& file, wxString& temp, wxS
     }
     reason = _("no temporary file could be created beside the document");
     return false;
+}
+
+// The four lines, each ended by a line feed, in UTF-8. The scene line is converted block
+// by block as it is written, so that a large scene's bytes are never held whole a second
+// time; convertible turns false when a character has no UTF-8 form.
+bool WriteLines(wxFile& file, const wxString& sceneLine, bool& convertible) {
+    constexpr size_t kBlock = 1 << 20;
+    std::string block;
+    block.reserve(kBlock + 256);
+    block.append(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
+    const wchar_t* line = sceneLine.wc_str();
+    const size_t length = sceneLine.length();
+    size_t done = 0;
+    for (;;) {
+        const size_t take = std::min(kBlock, length - done);
+        if (!AppendUtf8(block, line + done, take)) {
+            convertible = false;
+            return false;
+        }
+        done += take;
+        if (done == length)
+            block.append(1, '\n').append(kRootEnd).append(1, '\n');
+        if (file.Write(block.data(), block.size()) != block.size())
+            return false;
+        if (done == length)
+            return true;
+        block.clear();
+    }
 }
 
 }  // namespace
@@ -87,17 +116,6 @@ bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& r
     wxLogNull quiet;
     reason.clear();
 
-    // The four lines as UTF-8 bytes, converted in one pass straight from the scene line.
-    std::string utf8;
-    utf8.reserve(sceneLine.length() + 128);
-    utf8.append(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
-    if (!AppendUtf8(utf8, sceneLine)) {
-        // An empty or cut file would be reported as saved: refuse instead.
-        reason = _("the scene holds text that cannot be written as UTF-8");
-        return false;
-    }
-    utf8.append(1, '\n').append(kRootEnd).append(1, '\n');
-
     // The temporary file lives in the target's folder so that the final rename replaces the
     // target atomically. wxTempFile::Commit removes the target before renaming, which
     // would lose it if the rename then failed; a plain rename over it cannot.
@@ -107,11 +125,14 @@ bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& r
     if (!CreateTemporary(target, file, temp, reason))
         return false;
 
-    bool ok = file.Write(utf8.data(), utf8.size()) == utf8.size();
+    bool convertible = true;
+    bool ok = WriteLines(file, sceneLine, convertible);
     if (ok)
         ok = file.Flush();
     if (!ok)
-        reason = SystemReason();
+        reason = convertible ? SystemReason()
+                             // An empty or cut file would be reported as saved: refuse.
+                             : _("the scene holds text that cannot be written as UTF-8");
     if (!file.Close() && ok) {
         ok = false;
         reason = SystemReason();

@@ -7,8 +7,10 @@
 namespace Document {
 
 bool AppendUtf8(std::string& out, const wxString& s) {
-    const wchar_t* p = s.wc_str();
-    const size_t n = s.length();
+    return AppendUtf8(out, s.wc_str(), s.length());
+}
+
+bool AppendUtf8(std::string& out, const wchar_t* p, size_t n) {
     const size_t start = out.size();
     // Documents are almost all ASCII: one byte per character, written in place.
     out.resize(start + n);

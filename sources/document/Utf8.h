@@ -13,5 +13,7 @@ namespace Document {
 // (wxString::utf8_str) gives it. Returns false where that conversion fails (a value beyond
 // U+10FFFF); out then holds a partial result.
 bool AppendUtf8(std::string& out, const wxString& s);
+// The same for n wide characters from p.
+bool AppendUtf8(std::string& out, const wchar_t* p, size_t n);
 
 }  // namespace Document
