@@ -539,6 +539,9 @@ int main(int argc, char** argv) {
         BenchStartup::Cleanup();
         return 2;
     }
+    Context();
+    std::printf("OpenGL: %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     for (const Operation& op : kOperations) {
         for (int n : sizes) {
             benchmark::RegisterBenchmark(Name(op.name, "ours", n).c_str(), op.ours, n)

@@ -18,9 +18,6 @@ for n in 100 1000 10000 100000; do
 done
 
 echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-if command -v glxinfo >/dev/null 2>&1; then
-    glxinfo -B 2>/dev/null | grep -E 'OpenGL renderer|OpenGL version' || true
-fi
 
 "$build/bench/zorvbench" --scenes="$scenes" "$@"
 
