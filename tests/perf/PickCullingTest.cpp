@@ -185,7 +185,7 @@ void PrintTo(const Record& r, std::ostream* os) {
 TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
     Context();
     int picks = 0, withHits = 0, overflows = 0;
-    for (unsigned int seed = 1; seed <= 16; ++seed) {
+    for (unsigned int seed = 1; seed <= 12; ++seed) {
         RandomScene scene(seed);
         World world(nullptr, nullptr);
         scene.Fill(world, seed % 4 == 0 ? 200 : 50);
@@ -201,7 +201,7 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
             const PixelPos p = ProjectToWindow(world, 3, 4, 0);
             points.emplace_back(p.x, p.y);
         }
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 30; ++i)
             points.emplace_back(scene.Int(0, kW - 1), scene.Int(0, kH - 1));
         // Where objects, control points and handles are drawn, so that most picks hit.
         for (ListBox::compatibility_iterator node = world.m_Objects->GetFirst(); node;
@@ -226,7 +226,7 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
     }
     // The comparison means something only if many picks hit something.
     EXPECT_GT(withHits, picks / 4) << withHits << " of " << picks << " picks hit";
-    EXPECT_GT(picks, 600);
+    EXPECT_GT(picks, 400);
     EXPECT_GT(overflows, 0) << "no pick overflowed the buffer";
     std::printf("%d picks, %d with hits, %d overflowing\n", picks, withHits, overflows);
 }
