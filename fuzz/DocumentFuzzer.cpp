@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include <wx/convauto.h>
 #include <wx/init.h>
@@ -19,7 +18,9 @@
 
 namespace {
 
-std::unique_ptr<GLTestContext> g_Context;
+// Kept until the process ends: destroying it at exit unloads the OpenGL driver before the
+// leak check runs, and the driver's own allocations would then be reported without names.
+GLTestContext* g_Context = nullptr;
 
 // Splits at \n, \r\n and lone \r and joins the lines with nothing between them.
 wxString JoinLines(const wxString& text) {
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     glutInit(argc, *argv);
     wxInitialize();
     wxLog::EnableLogging(false);
-    g_Context = std::make_unique<GLTestContext>(64, 64);
+    g_Context = new GLTestContext(64, 64);
     return 0;
 }
 

@@ -139,9 +139,14 @@ void World::OnCopyPaste(int code) {
             Box* obj = m_Memory.OnPaste(m_LastMouseX, m_LastMouseY, m_CenterX, m_CenterY, view.x,
                                         view.y, name);
             InsertPasted(obj);
+            // The copied points carry the numbers of the points they were copied from, which
+            // an open since the copy may have handed to objects of this scene: they take the
+            // numbers reserved for them right after the surface's.
             if (Surface* surface = dynamic_cast<Surface*>(obj)) {
                 if (ControlPoint* points = surface->GetCtrlPoints())
-                    m_NextName += static_cast<unsigned int>(points->GetCount());
+                    for (ControlPoint::compatibility_iterator p = points->GetFirst(); p;
+                         p = p->GetNext())
+                        p->GetData()->SetName(TakeName());
             }
             break;
         }

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <wx/log.h>
@@ -41,6 +42,51 @@ void GLAPIENTRY OnNurbsError(GLenum code) {
 void FillKnots(float* knots, int n) {
     for (int i = 0; i < n; ++i)
         knots[i] = i < n / 2 ? 0.0f : 1.0f;
+}
+
+// GLU samples a NURBS surface by the length of its control net on the screen, one sample per
+// 50 pixels, without any upper bound: a control point far outside the view (a hand-edited
+// document can put one a million units away) asked for millions of samples and one frame
+// took minutes. Such a net is sampled with a fixed parametric step instead; every other net
+// keeps GLU's own sampling.
+void ChooseSampling(GLUnurbs* renderer, const float (*grid)[Surface::kGridSide][3], int rows) {
+    constexpr double kTolerance = 50.0;  // GLU's default sampling tolerance in pixels
+    constexpr double kMaxSamples = 128.0;
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    bool bounded = true;
+    double window[Surface::kGridSide][Surface::kGridSide][2] = {};
+    for (int r = 0; r < rows && bounded; ++r)
+        for (int c = 0; c < Surface::kGridSide && bounded; ++c) {
+            GLdouble wx, wy, wz;
+            bounded = gluProject(grid[r][c][0], grid[r][c][1], grid[r][c][2], model, projection,
+                                 viewport, &wx, &wy, &wz) == GL_TRUE &&
+                      std::isfinite(wx) && std::isfinite(wy);
+            window[r][c][0] = wx;
+            window[r][c][1] = wy;
+        }
+    // The longest edge of the net times the degree is what GLU divides by the tolerance.
+    double longest = 0.0;
+    for (int r = 0; r < rows && bounded; ++r)
+        for (int c = 0; c < Surface::kGridSide; ++c) {
+            if (c + 1 < Surface::kGridSide)
+                longest = std::max(longest, std::hypot(window[r][c + 1][0] - window[r][c][0],
+                                                       window[r][c + 1][1] - window[r][c][1]));
+            if (r + 1 < rows)
+                longest = std::max(longest, std::hypot(window[r + 1][c][0] - window[r][c][0],
+                                                       window[r + 1][c][1] - window[r][c][1]));
+        }
+    const double samples = longest * (Surface::kGridSide - 1) / kTolerance;
+    if (bounded && samples <= kMaxSamples) {
+        gluNurbsProperty(renderer, GLU_SAMPLING_METHOD, GLU_PATH_LENGTH);
+        return;
+    }
+    gluNurbsProperty(renderer, GLU_SAMPLING_METHOD, GLU_DOMAIN_DISTANCE);
+    gluNurbsProperty(renderer, GLU_U_STEP, static_cast<GLfloat>(kMaxSamples));
+    gluNurbsProperty(renderer, GLU_V_STEP, static_cast<GLfloat>(kMaxSamples));
 }
 
 }  // namespace
@@ -190,6 +236,7 @@ void NURBS::Draw() {
         FillKnots(local.data(), 2 * rows);
         knots = local.data();
     }
+    ChooseSampling(m_Renderer, m_Grid, rows);
     gluBeginSurface(m_Renderer);
     gluNurbsSurface(m_Renderer, 2 * rows, knots, 16, m_TKnots, 24, 3, &m_Grid[0][0][0], rows, 8,
                     GL_MAP2_VERTEX_3);
