@@ -3,6 +3,7 @@
 #include "document/DocumentFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include <wx/convauto.h>
@@ -120,6 +121,12 @@ bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& r
     // target atomically. wxTempFile::Commit removes the target before renaming, which
     // would lose it if the rename then failed; a plain rename over it cannot.
     const wxFileName target(path);
+    // The rename below is not governed by the document's own permissions, so a read-only
+    // document would be replaced all the same: refuse it as writing into it would.
+    if (target.FileExists() && !target.IsFileWritable()) {
+        reason = wxSysErrorMsgStr(EACCES);
+        return false;
+    }
     wxFile file;
     wxString temp;
     if (!CreateTemporary(target, file, temp, reason))
