@@ -13,8 +13,10 @@
 #include <wx/string.h>
 
 #include "GLTestContext.h"
+#include "document/DocumentText.h"
 #include "render/GLScene.h"
 #include "scene/World.h"
+#include "shapes/Quadric.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ wxString JoinLines(const wxString& text) {
     return joined;
 }
 
+// Whether a text object shows white space alone (or nothing but line breaks).
+bool HasBlankText(const World& world) {
+    for (auto node = world.GetObjects()->GetFirst(); node; node = node->GetNext())
+        if (const Text* t = dynamic_cast<const Text*>(node->GetData()))
+            if (!t->m_Str.empty() && t->m_Str.find_first_not_of(" \t\r\n") == wxString::npos)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -43,17 +54,36 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    wxConvAuto conv;
-    const wxString decoded(reinterpret_cast<const char*>(data), conv, size);
-    wxString text = JoinLines(decoded);
+    // As Document::ReadTextFile decodes a file: a byte-order mark chooses the encoding,
+    // otherwise the bytes must be UTF-8 (a file that is neither is refused before parsing).
+    const char* bytes = reinterpret_cast<const char*>(data);
+    if (size > 0 &&
+        wxConvAuto(wxFONTENCODING_MAX).ToWChar(nullptr, 0, bytes, size) == wxCONV_FAILED)
+        return 0;
+    const wxString text = JoinLines(wxString(bytes, wxConvAuto(wxFONTENCODING_MAX), size));
     if (text.empty())
         return 0;
 
     World world(nullptr, nullptr);
-    world.OnXMLFileOpen(text);
+    const bool opened = world.OnXMLFileOpen(text);
     wxString saved;
-    world.OnXMLFileSave(saved);
+    if (!world.OnXMLFileSave(saved))
+        __builtin_trap();  // every scene that was read can be written
     GLScene::DrawScene(false, &world);
     delete GLScene::Pick(&world, 32, 32);
+    if (!opened)
+        return 0;
+
+    // What was read is written back the same way the next time round: the saved document
+    // opens, and saving that scene gives the same bytes (unless a text is white space
+    // alone, which a document reads back as empty).
+    World again(nullptr, nullptr);
+    if (!again.OnXMLFileOpen(wxString(Document::kDeclaration) + Document::kRootStart + saved +
+                             Document::kRootEnd))
+        __builtin_trap();
+    wxString resaved;
+    again.OnXMLFileSave(resaved);
+    if (resaved != saved && !HasBlankText(world))
+        __builtin_trap();
     return 0;
 }
