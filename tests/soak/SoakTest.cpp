@@ -63,24 +63,19 @@ std::string Utf8(const wxString& s) {
     return std::string(b.data(), b.length());
 }
 
-// Whether a text object holds what the document cannot carry: white space alone reads back
-// as empty, and a line break is lost when a file's lines are joined.
-bool HasLossyText(const World& world) {
+// Whether a text object holds what a document cannot carry: white space alone reads back as
+// empty, and a line break is lost when a file's lines are joined (lineBreaks).
+bool HasLossyText(const World& world, bool lineBreaks) {
     for (auto node = world.GetObjects()->GetFirst(); node; node = node->GetNext()) {
         const Text* text = dynamic_cast<const Text*>(node->GetData());
         if (!text)
             continue;
         const wxString& s = text->m_Str;
-        if (s.find_first_of("\r\n") != wxString::npos ||
-            (!s.empty() && s.find_first_not_of(" \t") == wxString::npos))
+        if ((lineBreaks && s.find_first_of("\r\n") != wxString::npos) ||
+            (!s.empty() && s.find_first_not_of(lineBreaks ? " \t" : " \t\r\n") == wxString::npos))
             return true;
     }
     return false;
-}
-
-// The same, read from a scene line: a line break anywhere in it.
-bool LossyLine(const wxString& line) {
-    return line.find_first_of("\r\n") != wxString::npos;
 }
 
 // Where two documents first differ, shown around that place rather than whole.
@@ -248,7 +243,7 @@ protected:
     void ReopenThroughFile() {
         wxString line, reason, text;
         ASSERT_TRUE(m_World->OnXMLFileSave(line));
-        const bool lossy = LossyLine(line) || HasLossyText(*m_World);
+        const bool lossy = HasLossyText(*m_World, true);
         ASSERT_TRUE(Document::WriteSceneFile(m_Path, line, reason)) << reason;
         ASSERT_EQ(Document::ReadTextFile(m_Path, text, reason), Document::ReadResult::Ok);
         ASSERT_TRUE(m_World->OnXMLFileOpen(text));
@@ -331,7 +326,7 @@ protected:
         ASSERT_EQ(copy.m_Objects->GetCount(), m_World->m_Objects->GetCount()) << "step " << step;
         wxString again;
         ASSERT_TRUE(copy.OnXMLFileSave(again));
-        if (!LossyLine(line) && !HasLossyText(*m_World)) {
+        if (!HasLossyText(*m_World, false)) {
             ASSERT_TRUE(SameBytes(Utf8(again), Utf8(line))) << "step " << step;
         }
     }
