@@ -6,6 +6,9 @@
 #   FUZZ_JOBS=6     runs that many fuzzing processes side by side, each for the given time
 #   FUZZ_WORK=dir   keeps the scratch corpus in dir (to merge or to go on with later)
 #   FUZZ_MERGE=dir  afterwards merges the scratch corpus into dir with -merge=1
+#   FUZZ_LEAKS_PER_INPUT=1  checks for leaks after every input that did not free what it
+#                   allocated (some 30 times slower here, see below); otherwise the leak
+#                   check runs once when the fuzzer ends and still fails the run
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
@@ -20,9 +23,11 @@ fi
 mkdir -p "$work/corpus" fuzz/findings
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
-# The selection pass of Mesa's software renderer keeps memory for every primitive it sees
-# (see docs/RELIABILITY.md), so a long run grows; the limit stays well above that growth.
+# The selection pass of Mesa's software renderer loses memory for every primitive it sees
+# (see docs/RELIABILITY.md): a long run grows, and nearly every input leaves blocks behind,
+# which makes the per-input leak check scan the heap each time.
 args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=65536
+      -detect_leaks="${FUZZ_LEAKS_PER_INPUT:-0}"
       -dict=fuzz/zorv.dict -artifact_prefix=fuzz/findings/ -print_final_stats=1)
 if [ "$jobs" -gt 1 ]; then
   pids=()
