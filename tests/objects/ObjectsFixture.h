@@ -13,6 +13,7 @@
 
 #include <wx/log.h>
 
+#include "SceneTest.h"
 #include "GLTestContext.h"
 #include "RecordingView.h"
 #include "scene/World.h"
@@ -44,21 +45,8 @@ private:
     wxLog* m_Previous;
 };
 
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public SceneTest<1024, 768> {
 protected:
-    static constexpr int kW = 1024;
-    static constexpr int kH = 768;
-
-    static void SetUpTestSuite() {
-        if (!s_Context)
-            s_Context = new GLTestContext(kW, kH);
-    }
-    void SetUp() override {
-        s_Context->MakeCurrent();
-        m_World = std::make_unique<World>(&m_View, &m_View);
-    }
-    void TearDown() override { m_World.reset(); }
-
     template <typename T, typename... Args>
     T* Add(Args... args) {
         T* object = new T(args..., m_World->m_NextName++);
@@ -110,10 +98,6 @@ protected:
             names.push_back(hits->GetItem(i));
         return names;
     }
-
-    static inline GLTestContext* s_Context = nullptr;  // one for the process
-    RecordingView m_View;
-    std::unique_ptr<World> m_World;
 };
 
 // The colour the tests give the object under test: nothing else in a scene is magenta.

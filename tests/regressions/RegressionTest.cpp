@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "SceneTest.h"
 #include "GLTestContext.h"
 #include "RecordingView.h"
 #include "document/DocumentFile.h"
@@ -21,21 +22,8 @@
 
 namespace {
 
-class Regressions : public ::testing::Test {
+class Regressions : public SceneTest<400, 300> {
 protected:
-    static constexpr int kW = 400;
-    static constexpr int kH = 300;
-    static void SetUpTestSuite() {
-        if (!s_Context)
-            s_Context = new GLTestContext(kW, kH);
-    }
-    void SetUp() override {
-        s_Context->MakeCurrent();
-        m_View.m_ViewSize = wxSize(kW, kH);
-        m_World = std::make_unique<World>(&m_View, &m_View);
-    }
-    World& W() { return *m_World; }
-
     // A NURBS surface (command 1) with count points added by right clicks on a grid.
     NURBS* NurbsWith(int count) {
         W().OnMenu(1);
@@ -44,10 +32,6 @@ protected:
             W().OnMouseRDown(150 + (i % 8) * 15, 100 + (i / 8) * 15, new Tool::Idents(0), kW, kH);
         return surface;
     }
-
-    static inline GLTestContext* s_Context = nullptr;
-    RecordingView m_View;
-    std::unique_ptr<World> m_World;
 };
 
 template <typename F>

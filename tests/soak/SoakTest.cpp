@@ -18,7 +18,9 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "SceneTest.h"
 #include "GLTestContext.h"
+#include "ItemList.h"
 #include "RecordingView.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
@@ -30,28 +32,7 @@
 
 namespace {
 
-// The object selector as a plain list of strings.
-class Entries : public wxItemContainer {
-public:
-    wxArrayString m_Items;
-    unsigned int GetCount() const override { return static_cast<unsigned int>(m_Items.size()); }
-    wxString GetString(unsigned int n) const override { return m_Items[n]; }
-    void SetString(unsigned int n, const wxString& s) override { m_Items[n] = s; }
-    int GetSelection() const override { return wxNOT_FOUND; }
-    void SetSelection(int) override {}
-
-protected:
-    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void**,
-                      wxClientDataType) override {
-        for (unsigned int i = 0; i < items.GetCount(); ++i)
-            m_Items.insert(m_Items.begin() + pos + i, items[i]);
-        return static_cast<int>(pos + items.GetCount() - 1);
-    }
-    void DoSetItemClientData(unsigned int, void*) override {}
-    void* DoGetItemClientData(unsigned int) const override { return nullptr; }
-    void DoClear() override { m_Items.clear(); }
-    void DoDeleteOneItem(unsigned int n) override { m_Items.erase(m_Items.begin() + n); }
-};
+using Entries = ItemList;
 
 long EnvNumber(const char* name, long fallback) {
     const char* text = std::getenv(name);
@@ -91,21 +72,13 @@ bool HasLossyText(const World& world, bool lineBreaks) {
            << "):\n  " << a.substr(from, 160) << "\n  " << b.substr(from, 160);
 }
 
-class Soak : public ::testing::Test {
+class Soak : public SceneTest<400, 300> {
 protected:
-    static constexpr int kW = 400;
-    static constexpr int kH = 300;
     // More objects than this make the random walk delete rather than create.
     static constexpr int kCrowd = 24;
 
-    static void SetUpTestSuite() {
-        if (!s_Context)
-            s_Context = new GLTestContext(kW, kH);
-    }
     void SetUp() override {
-        s_Context->MakeCurrent();
-        m_View.m_ViewSize = wxSize(kW, kH);
-        m_World = std::make_unique<World>(&m_View, &m_View);
+        SceneTest::SetUp();
         m_Path = wxFileName::CreateTempFileName("zorvsoak");
     }
     void TearDown() override {
@@ -353,9 +326,6 @@ protected:
         }
     }
 
-    static inline GLTestContext* s_Context = nullptr;
-    RecordingView m_View;
-    std::unique_ptr<World> m_World;
     std::mt19937 m_Rng;
     wxString m_Path;
 };

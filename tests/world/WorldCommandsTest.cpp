@@ -5,32 +5,12 @@
 #include <wx/arrstr.h>
 #include <wx/ctrlsub.h>
 
+#include "ItemList.h"
 #include "WorldFixture.h"
 
 namespace {
 
-// The object selector's container side, without a window.
-class Entries : public wxItemContainer {
-public:
-    wxArrayString m_Items;
-    unsigned int GetCount() const override { return static_cast<unsigned int>(m_Items.size()); }
-    wxString GetString(unsigned int n) const override { return m_Items[n]; }
-    void SetString(unsigned int n, const wxString& s) override { m_Items[n] = s; }
-    int GetSelection() const override { return wxNOT_FOUND; }
-    void SetSelection(int) override {}
-
-protected:
-    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void**,
-                      wxClientDataType) override {
-        for (unsigned int i = 0; i < items.GetCount(); ++i)
-            m_Items.insert(m_Items.begin() + pos + i, items[i]);
-        return static_cast<int>(pos + items.GetCount() - 1);
-    }
-    void DoSetItemClientData(unsigned int, void*) override {}
-    void* DoGetItemClientData(unsigned int) const override { return nullptr; }
-    void DoClear() override { m_Items.clear(); }
-    void DoDeleteOneItem(unsigned int n) override { m_Items.erase(m_Items.begin() + n); }
-};
+using Entries = ItemList;
 
 }  // namespace
 

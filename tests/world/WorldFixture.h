@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "SceneTest.h"
 #include "GLTestContext.h"
 #include "RecordingView.h"
 #include "scene/Axis.h"
@@ -14,22 +15,8 @@
 #include "surfaces/BezierNurbs.h"
 #include "surfaces/CtrlPoint.h"
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public SceneTest<1024, 768> {
 protected:
-    static constexpr int kW = 1024;
-    static constexpr int kH = 768;
-
-    static void SetUpTestSuite() {
-        if (!s_Context)
-            s_Context = new GLTestContext(kW, kH);
-    }
-    void SetUp() override {
-        s_Context->MakeCurrent();
-        m_World = std::make_unique<World>(&m_View, &m_View);
-    }
-    void TearDown() override { m_World.reset(); }
-
-    World& W() { return *m_World; }
     int Count() const { return static_cast<int>(m_World->m_Objects->GetCount()); }
     Box* Nth(int i) const { return m_World->m_Objects->Item(i)->GetData(); }
     template <typename T>
@@ -72,8 +59,4 @@ protected:
         return {static_cast<int>(x / 28.0f * (kW / 2) + kW / 2),
                 static_cast<int>(kH - (y / 28.0f * (kH / 2) + kH / 2))};
     }
-
-    static inline GLTestContext* s_Context = nullptr;  // one for the process
-    RecordingView m_View;
-    std::unique_ptr<World> m_World;
 };

@@ -1,5 +1,5 @@
 // The object selector's item side without a window: a wxItemContainer over a wxArrayString,
-// so that refilling the selector is measured through the World's own code path.
+// so that tests and benchmarks refill the selector through the World's own code path.
 #pragma once
 
 #include <wx/arrstr.h>
