@@ -11,7 +11,7 @@ STRICT_FLAGS = $(if $(CI),-DZORV_WERROR=ON,)
 XVFB = xvfb-run -a -s '-screen 0 1600x1200x24'
 TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
 
-.PHONY: all deps build asan run test test-fast bench fuzz clean format
+.PHONY: all deps build asan run test test-fast bench fuzz valgrind clean format
 
 all: build
 
@@ -52,6 +52,10 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zorvfuzz
 	$(TEST_ENV) $(XVFB) ./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# One scripted GUI session under valgrind's leak checker.
+valgrind: build
+	$(TEST_ENV) $(XVFB) ./scripts/valgrind-session.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libglu1-mesa-dev freeglut3-dev libglew-dev librapidxml-dev
-  libgl1-mesa-dri xvfb xauth x11-utils x11-apps imagemagick
+  libgl1-mesa-dri xvfb xauth x11-utils x11-apps imagemagick xdotool valgrind
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev locales
 )
