@@ -50,8 +50,8 @@ def main():
         f.write("static const char* const %s_xpm[] = {\n" % name)
         f.write('"%d %d %d %d",\n' % (w, h, want, cpp))
         for c in colours:
-            spec = "None" if c is None else "#%02X%02X%02X" % c
-            f.write('"%s c %s",\n' % (codes[c], spec))
+            value = "None" if c is None else "#%02X%02X%02X" % c
+            f.write('"%s c %s",\n' % (codes[c], value))
         rows = ['"%s"' % "".join(codes[img[y * w + x]] for x in range(w)) for y in range(h)]
         f.write(",\n".join(rows) + "\n};\n")
 
