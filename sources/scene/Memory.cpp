@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kSurfaceLimit = 64;
-
 // A new shape of class T named 0 receiving the source's state through its class's copy.
 template <typename T, typename Base>
 Box* CopyShape(const T* source) {
@@ -20,7 +18,7 @@ Box* CopyShape(const T* source) {
 
 template <typename T, typename Base>
 Box* CopySurface(const T* source) {
-    T* target = new T(kSurfaceLimit, 0);
+    T* target = new T(Surface::kSceneLimit, 0);
     target->SetCtrlPoints(new ControlPoint);
     source->Base::Copy(target);
     return target;

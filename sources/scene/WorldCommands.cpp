@@ -49,7 +49,6 @@ constexpr float kZoomStep = 2.0f;
 constexpr float kZoomLimit = 250.0f;
 constexpr float kSpinStep = 5.0f;
 constexpr float kSceneStep = 2.0f;
-constexpr int kSurfaceLimit = 64;
 
 const char* const kDimensions = "Change dimensions or move";
 const char* const kDimension = "Change dimension or move";
@@ -89,10 +88,10 @@ void World::AddSurface(Box* surface) {
 void World::OnMenu(int code) {
     switch (code) {
         case kNurbs:
-            AddSurface(new NURBS(kSurfaceLimit, TakeName()));
+            AddSurface(new NURBS(Surface::kSceneLimit, TakeName()));
             break;
         case kBezier:
-            AddSurface(new BEZIER(kSurfaceLimit, TakeName()));
+            AddSurface(new BEZIER(Surface::kSceneLimit, TakeName()));
             break;
         case kCylinder:
             AddShape(new Cylinder(TakeName()), kDimensions);

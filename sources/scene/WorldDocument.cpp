@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kSurfaceLimit = 64;
-
 // RapidXml descends one call level per nested element, so a deep enough document would
 // overflow the stack; no scene document comes near this.
 constexpr int kMaxNesting = 256;
@@ -170,9 +168,9 @@ void ReadObject(Document::Node* element, unsigned int& name, Objects& objects) {
     else if (form == "Torus")
         obj = new Torus(n);
     else if (form == "Nurbs")
-        obj = new NURBS(kSurfaceLimit, n);
+        obj = new NURBS(Surface::kSceneLimit, n);
     else if (form == "Bezier")
-        obj = new BEZIER(kSurfaceLimit, n);
+        obj = new BEZIER(Surface::kSceneLimit, n);
     else
         throw Document::Error("unknown form value");
     objects.emplace_back(obj);
@@ -217,8 +215,7 @@ void ReadScene(rapidxml::xml_document<char>& doc, unsigned int& name, Objects& o
 // nodes for each child alone as within the whole document, and only one object's nodes are
 // held at once. Reads as ReadScene does.
 void ReadPieces(rapidxml::xml_document<char>& doc, std::string& buffer,
-                const std::vector<Document::Span>& children, unsigned int& name,
-                Objects& objects) {
+                const std::vector<Document::Span>& children, unsigned int& name, Objects& objects) {
     static const char kForm[] = "zorvform";
     constexpr size_t kFormLength = sizeof kForm - 1;
     bool found = false;
@@ -227,8 +224,8 @@ void ReadPieces(rapidxml::xml_document<char>& doc, std::string& buffer,
             const char* element = buffer.data() + span.begin + 1;
             const char after = element[kFormLength];
             if (std::strncmp(element, kForm, kFormLength) != 0 ||
-                !(after == '>' || after == '/' || after == ' ' || after == '\t' ||
-                  after == '\n' || after == '\r'))
+                !(after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' ||
+                  after == '\r'))
                 continue;
             found = true;
         }

@@ -12,6 +12,9 @@ public:
     static constexpr int kGridSide = 8;
     static constexpr int kGridCells = kGridSide * kGridSide;
     static constexpr float kSentinel = 9999999.0f;
+    // The limit with which the scene creates, copies and reads every surface: one point
+    // per grid cell.
+    static constexpr int kSceneLimit = kGridCells;
 
     explicit Surface(int limit);
     Surface(const Surface&) = delete;
