@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include <wx/convauto.h>
@@ -11,14 +14,29 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/buffer.h>
 
 #include "document/DocumentText.h"
+#include "document/FileRead.h"
 #include "document/Utf8.h"
 
 namespace Document {
 
 namespace {
+
+// The length of the byte-order mark that data starts with (UTF-32 before UTF-16, whose
+// little-endian mark begins UTF-32's), 0 without one.
+size_t ByteOrderMarkLength(const char* data, size_t size) {
+    const auto starts = [&](const char* mark, size_t n) {
+        return size >= n && std::memcmp(data, mark, n) == 0;
+    };
+    if (starts("\xFF\xFE\0\0", 4) || starts("\0\0\xFE\xFF", 4))
+        return 4;
+    if (starts("\xEF\xBB\xBF", 3))
+        return 3;
+    if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2))
+        return 2;
+    return 0;
+}
 
 wxString SystemReason() {
     return wxSysErrorMsgStr(wxSysErrorCode());
@@ -78,34 +96,32 @@ ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) 
     text.clear();
     reason.clear();
 
-    wxFile file;
-    if (!file.Open(path, wxFile::read)) {
-        reason = SystemReason();
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, reason))
         return ReadResult::Failed;
-    }
-    wxMemoryBuffer bytes;
-    const wxFileOffset length = file.Length();
-    if (length == wxInvalidOffset) {
-        reason = SystemReason();
-        return ReadResult::Failed;
-    }
-    const size_t size = static_cast<size_t>(length);
-    if (size > 0 && file.Read(bytes.GetWriteBuf(size), size) != static_cast<ssize_t>(size)) {
-        reason = SystemReason();
-        return ReadResult::Failed;
-    }
-    bytes.UngetWriteBuf(size);
+    const char* data = bytes.data();
+    const size_t size = bytes.size();
+    // A byte-order mark and nothing else is an empty text, whatever encoding it announces.
+    if (size == 0 || size == ByteOrderMarkLength(data, size))
+        return ReadResult::Empty;
 
     // A byte-order mark selects UTF-8, UTF-16 or UTF-32; without one the bytes must be
     // UTF-8. (wxConvAuto would otherwise fall back to Latin-1 and never fail, and
     // wxTextFile takes a failed conversion of a short file for an empty one.)
-    const char* data = static_cast<const char*>(bytes.GetData());
-    if (size > 0 &&
-        wxConvAuto(wxFONTENCODING_MAX).ToWChar(nullptr, 0, data, size) == wxCONV_FAILED) {
+    wxConvAuto conv(wxFONTENCODING_MAX);
+    const size_t characters = conv.ToWChar(nullptr, 0, data, size);
+    if (characters == wxCONV_FAILED) {
         reason = _("the file is not valid UTF-8, UTF-16 or UTF-32 text");
         return ReadResult::Failed;
     }
-    text = size > 0 ? wxString(data, wxConvAuto(wxFONTENCODING_MAX), size) : wxString();
+    // The toolkit's conversion does not survive a failed allocation of its buffer: take
+    // that much memory first, so that a shortage is an exception the caller reports.
+    void* probe = std::malloc((characters + 1) * sizeof(wchar_t));
+    if (!probe)
+        throw std::bad_alloc();
+    std::free(probe);
+    text = wxString(data, conv, size);
+    bytes = std::string();
     // The lines joined with nothing between them: every line break (LF, CR LF, lone CR)
     // simply goes.
     text.Replace("\r", "");

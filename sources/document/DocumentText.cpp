@@ -7,9 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <rapidxml/rapidxml.hpp>
+#include <wx/intl.h>
 
 namespace Document {
 
@@ -208,6 +210,15 @@ void AppendString(wxString& text, const char* name, const wxString& value) {
             text += c;
     }
     CloseTag(text, name);
+}
+
+wxString Description(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return _("there is not enough memory for this document");
+    wxString text = wxString::FromUTF8(e.what());
+    if (text.empty())
+        text = wxString::From8BitData(e.what());
+    return text;
 }
 
 Node* Values::Take() {

@@ -2,6 +2,7 @@
 // reading them back by position with the document's conversions, whatever the locale.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 
 #include <wx/string.h>
@@ -20,6 +21,10 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The description of a failure for the user: what() of the document's own errors, a plain
+// sentence for exhausted memory.
+wxString Description(const std::exception& e);
 
 // The fixed lines around the scene line.
 extern const char* const kDeclaration;  // <?xml version="1.0" encoding="UTF-8" ?>

@@ -1,5 +1,7 @@
 // The main window's event table and command handlers: shapes, edit commands, windows, colour,
 // text, opacity, object selector, export, and the scene document's Open, Save and Save As.
+#include <new>
+
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
@@ -10,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "document/DocumentFile.h"
+#include "document/DocumentText.h"
 #include "main/ZorvAbout.h"
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLCanvas.h"
@@ -242,9 +245,16 @@ bool ZorvFrame::OpenDocument(const wxString& path) {
     // file must neither empty the scene nor become the path that Save overwrites.
     wxString text, reason;
     Document::ReadResult result;
-    {
+    try {
         wxBusyCursor busy;
         result = Document::ReadTextFile(path, text, reason);
+    } catch (const std::bad_alloc& e) {
+        // The file fits the size bound but not the memory left: the scene stays.
+        ShowMessage(_("Error opening XML ZORV file. Error description:") + Document::Description(e),
+                    _("XML open error"), wxICON_ERROR | wxOK);
+        SetStatusText(_("Error when opening"), kStatusField);
+        Refresh(true);
+        return false;
     }
     bool opened = false;
     switch (result) {

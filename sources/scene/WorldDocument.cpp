@@ -255,13 +255,6 @@ size_t SceneLineEstimate(const ListBox* objects) {
     return estimate;
 }
 
-wxString Description(const std::exception& e) {
-    wxString text = wxString::FromUTF8(e.what());
-    if (text.empty())
-        text = wxString::From8BitData(e.what());
-    return text;
-}
-
 }  // namespace
 
 bool World::OnXMLFileSave(wxString& text) {
@@ -279,9 +272,9 @@ bool World::OnXMLFileSave(wxString& text) {
             node->GetData()->Save(text);
     } catch (const std::exception& e) {
         text.Truncate(start);
-        ShowMessage(
-            wxGetTranslation("Error saving XML ZORV file. Error description:") + Description(e),
-            wxGetTranslation("XML save error"), wxICON_ERROR | wxOK);
+        ShowMessage(wxGetTranslation("Error saving XML ZORV file. Error description:") +
+                        Document::Description(e),
+                    wxGetTranslation("XML save error"), wxICON_ERROR | wxOK);
         SetStatus("Error when saving", 4);
         return false;
     }
@@ -314,9 +307,9 @@ bool World::OnXMLFileOpen(const wxString& text) {
         }
     } catch (const std::exception& e) {
         objects.clear();
-        ShowMessage(
-            wxGetTranslation("Error opening XML ZORV file. Error description:") + Description(e),
-            wxGetTranslation("XML open error"), wxICON_ERROR | wxOK);
+        ShowMessage(wxGetTranslation("Error opening XML ZORV file. Error description:") +
+                        Document::Description(e),
+                    wxGetTranslation("XML open error"), wxICON_ERROR | wxOK);
         SetStatus("Error when opening", 4);
         return false;
     }

@@ -1,14 +1,25 @@
 // Document files: reading with encoding detection and joined lines, and writing that
 // replaces an existing file in one step or leaves it as it was.
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <new>
 #include <sstream>
 
 #include <wx/dir.h>
 
 #include "DocumentFixture.h"
 #include "document/DocumentFile.h"
+#include "document/FileRead.h"
 
 using Document::ReadResult;
 using DocumentFile = DocumentFixture;
@@ -65,6 +76,119 @@ TEST_F(DocumentFile, ReadingJoinsLinesAndDetectsTheEncoding) {
     wxString text, reason;
     EXPECT_EQ(Document::ReadTextFile(Path("missing.xml"), text, reason), ReadResult::Failed);
     EXPECT_EQ(reason, "No such file or directory");
+}
+
+// Special and huge files: each is refused (or read) at once with its real reason, and nothing
+// blocks: a named pipe without a writer would hold a blocking open forever, so the test
+// process is ended by an alarm rather than hanging should that ever come back.
+TEST_F(DocumentFile, SpecialAndHugeFilesAnswerAtOnceWithTheirReason) {
+    const auto sparse = [&](const char* name, off_t size) {
+        const wxString path = Path(name);
+        WriteBytes(path, "");
+        EXPECT_EQ(truncate(path.fn_str(), size), 0);
+        return path;
+    };
+    const auto fifo = [&] {
+        EXPECT_EQ(mkfifo(Path("pipe.xml").fn_str(), 0600), 0);
+        return Path("pipe.xml");
+    };
+    int socketFd = -1;
+    const auto socket = [&] {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path(Path("socket.xml").fn_str());
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return Path("socket.xml");
+    };
+    const auto bytes = [&](const char* name, const std::string& content) {
+        WriteBytes(Path(name), content);
+        return Path(name);
+    };
+    // A kernel file that states 4096 bytes and holds a few.
+    const wxString shortFile = "/sys/devices/system/cpu/online";
+
+    struct Case {
+        const char* what;
+        std::function<wxString()> make;
+        ReadResult result;
+        const char* reason;  // the start of the reason of a refusal
+    } cases[] = {
+        {"a sparse file of 100 GB", [&] { return sparse("huge.xml", off_t{100} << 30); },
+         ReadResult::Failed, "the file is too large: 107374182400 bytes"},
+        {"one byte beyond the bound",
+         [&] { return sparse("over.xml", static_cast<off_t>(Document::kMaxDocumentBytes) + 1); },
+         ReadResult::Failed, "the file is too large: 1073741825 bytes"},
+        {"a named pipe", fifo, ReadResult::Failed, "it is a named pipe, not a regular file"},
+        {"a socket", socket, ReadResult::Failed, "it is a socket, not a regular file"},
+        {"a device", [] { return wxString("/dev/zero"); }, ReadResult::Failed,
+         "it is a device, not a regular file"},
+        {"a folder", [&] { return m_Dir; }, ReadResult::Failed, "it is a folder, not a file"},
+        {"a file that reads short", [&] { return shortFile; }, ReadResult::Failed,
+         "the file ended after "},
+        {"a UTF-8 byte-order mark alone", [&] { return bytes("bom8.xml", "\xEF\xBB\xBF"); },
+         ReadResult::Empty, ""},
+        {"a UTF-16 byte-order mark alone", [&] { return bytes("bom16.xml", "\xFF\xFE"); },
+         ReadResult::Empty, ""},
+        {"a UTF-32 byte-order mark alone",
+         [&] { return bytes("bom32.xml", std::string("\xFF\xFE\0\0", 4)); }, ReadResult::Empty, ""},
+        {"a byte-order mark and line breaks",
+         [&] { return bytes("bomlf.xml", "\xEF\xBB\xBF\n\n"); }, ReadResult::Empty, ""},
+    };
+    alarm(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString path = c.make();
+        if (path == shortFile && !wxFileName::FileExists(shortFile)) {
+            std::cout << "[  SKIPPED ] " << c.what << ": no " << shortFile << "\n";
+            continue;
+        }
+        wxString text = "old", reason;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Document::ReadTextFile(path, text, reason), c.result);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(reason.StartsWith(c.reason)) << reason;
+        EXPECT_TRUE(text.empty());
+    }
+    alarm(0);
+    if (socketFd >= 0)
+        close(socketFd);
+}
+
+// Memory that runs out while a file within the size bound is read is an exception the Open
+// command reports, not the end of the program. The limit of the address space works only
+// without the sanitizers, whose shadow memory needs far more of it.
+TEST_F(DocumentFile, MemoryRunningOutWhileReadingIsAnException) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot be combined with AddressSanitizer";
+#else
+    const wxString path = Path("large.xml");
+    WriteBytes(path, "");
+    ASSERT_EQ(truncate(path.fn_str(), off_t{512} << 20), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Some 64 MB more than the process holds now: far below the file's 512 MB.
+        std::ifstream status("/proc/self/statm");
+        unsigned long pages = 0;
+        status >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
+        const rlimit space{limit, limit};
+        setrlimit(RLIMIT_AS, &space);
+        wxString text, reason;
+        try {
+            Document::ReadTextFile(path, text, reason);
+        } catch (const std::bad_alloc&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read ended the process";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read returned instead of running out of memory";
+#endif
 }
 
 TEST_F(DocumentFile, WritingReplacesAnExistingFileWhole) {

@@ -1,5 +1,8 @@
 // Open, Save and Save As from the frame: the dialogs, the current document path, the Save
 // item, the messages, and that a failed open changes nothing at all.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -178,6 +181,41 @@ TEST_F(DocumentCommandsTest, FailedOpenKeepsSceneFileNameAndSaveItem) {
     // A later Save still writes the scene to the document that was last opened or saved.
     Command(wxID_SAVE);
     EXPECT_NE(Bytes(good).find("form = \"Cone\""), std::string::npos);
+}
+
+// A document within the size bound that does not fit the memory left: the open error box,
+// and the scene stays. (The address-space limit works only without the sanitizers.)
+TEST_F(DocumentCommandsTest, OpenThatRunsOutOfMemoryShowsTheOpenErrorBox) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit cannot be combined with AddressSanitizer";
+#else
+    Command(6004);
+    Box* sphere = ObjectAt(1);
+    const wxString path = m_Dir.File("large.xml");
+    Write(path, "");
+    ASSERT_EQ(truncate(path.fn_str(), off_t{512} << 20), 0);
+    m_Frame->m_Paths = {path};
+    {
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        rlimit old;
+        getrlimit(RLIMIT_AS, &old);
+        rlimit space = old;
+        space.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (128 << 20);
+        setrlimit(RLIMIT_AS, &space);
+        Command(wxID_OPEN);
+        setrlimit(RLIMIT_AS, &old);
+    }
+    ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
+    EXPECT_EQ(m_Frame->m_Shown[0].text,
+              "Error opening XML ZORV file. Error description:there is not enough memory for "
+              "this document");
+    EXPECT_EQ(m_Frame->m_Shown[0].caption, "XML open error");
+    EXPECT_EQ(Field(4), "Error when opening");
+    ASSERT_EQ(ObjectCount(), 2u);
+    EXPECT_EQ(ObjectAt(1), sphere);
+#endif
 }
 
 TEST_F(DocumentCommandsTest, SaveThatCannotBeWrittenShowsTheReason) {
