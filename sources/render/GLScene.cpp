@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -71,10 +72,12 @@ void DrawScene(bool picking, World* world) {
     CheckGLError();
 }
 
-Tool::Idents* Pick(World* world, int x, int y) {
-    GLuint buffer[Tool::Idents::kWords];
-    std::memset(buffer, 0, sizeof buffer);
-    glSelectBuffer(Tool::Idents::kWords, buffer);
+namespace {
+
+// One selection pass at (x, y) into buffer; returns the hit count (-1 on overflow).
+GLint SelectionPass(World* world, int x, int y, GLuint* buffer, GLsizei words) {
+    std::memset(buffer, 0, sizeof *buffer * static_cast<size_t>(words));
+    glSelectBuffer(words, buffer);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
 
@@ -99,9 +102,49 @@ Tool::Idents* Pick(World* world, int x, int y) {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     const GLint hits = glRenderMode(GL_RENDER);
-    auto* idents = new Tool::Idents(hits);
-    idents->SetIdents(buffer);
     glMatrixMode(GL_MODELVIEW);
+    return hits;
+}
+
+// Words taken by the first hits records of buffer (each is its name count, two depths and
+// the names), at most words.
+size_t RecordWords(const GLuint* buffer, size_t words, GLint hits) {
+    size_t used = 0;
+    for (GLint i = 0; i < hits && used < words; ++i)
+        used += 3 + static_cast<size_t>(buffer[used]);
+    return used < words ? used : words;
+}
+
+// The largest selection buffer a pick grows to (64 MB): far more records than a scene the
+// editor can hold puts under one pixel.
+constexpr GLsizei kMaxPickWords = GLsizei(1) << 24;
+
+}  // namespace
+
+Tool::Idents* Pick(World* world, int x, int y) {
+    GLuint buffer[Tool::Idents::kWords];
+    GLint hits = SelectionPass(world, x, y, buffer, Tool::Idents::kWords);
+    if (hits >= 0) {
+        auto* idents = new Tool::Idents(hits);
+        idents->SetIdents(buffer);
+        return idents;
+    }
+    // The 64 words overflowed, and an overflowed selection buffer yields no records at all,
+    // so a click on a crowded spot would select nothing. Take the pick again with room for
+    // every record: OpenGL writes them in the same order, so the first 64 words are what the
+    // small buffer would have held.
+    std::vector<GLuint> large;
+    for (GLsizei words = Tool::Idents::kWords * 16; words <= kMaxPickWords; words *= 8) {
+        large.resize(static_cast<size_t>(words));
+        hits = SelectionPass(world, x, y, large.data(), words);
+        if (hits >= 0)
+            break;
+    }
+    auto* idents = new Tool::Idents(hits);
+    if (hits < 0)
+        idents->SetIdents(buffer);
+    else
+        idents->SetIdents(large.data(), RecordWords(large.data(), large.size(), hits));
     return idents;
 }
 

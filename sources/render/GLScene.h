@@ -32,7 +32,8 @@ void DrawScene(bool picking, World* world);
 
 // The selection pass at OpenGL window point (x, y), origin bottom left: a 1 x 1 pick
 // matrix in front of the same projection, the scene drawn through DrawScene(true, ...).
-// Returns a new hit record, owned by the caller.
+// When more records than the 64 words hold fall under the point, the pass is taken again
+// with a buffer large enough for all of them. Returns a new hit record, owned by the caller.
 Tool::Idents* Pick(World* world, int x, int y);
 
 // Reads the back buffer of the current viewport and saves it in the format of the export

@@ -14,12 +14,21 @@ Idents::Idents(int hits) : m_Hits(hits) {
 
 void Idents::SetIdents(const unsigned int* buffer) {
     std::memcpy(m_Buffer, buffer, sizeof m_Buffer);
+    m_More.clear();
+}
+
+void Idents::SetIdents(const unsigned int* buffer, size_t words) {
+    const size_t first = words < static_cast<size_t>(kWords) ? words : kWords;
+    std::memset(m_Buffer, 0, sizeof m_Buffer);
+    std::memcpy(m_Buffer, buffer, first * sizeof *buffer);
+    m_More.assign(buffer + first, buffer + words);
 }
 
 int Idents::GetReadableHits() const {
     if (m_Hits <= 0)
         return 0;
-    return m_Hits < kMaxRecords ? m_Hits : kMaxRecords;
+    const size_t held = GetWordCount() / 4;
+    return static_cast<size_t>(m_Hits) < held ? m_Hits : static_cast<int>(held);
 }
 
 namespace Math {

@@ -2,6 +2,9 @@
 // the pixel-to-scene mapping and the number-to-text rule of the scene document.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include <wx/string.h>
 
 namespace Tool {
@@ -19,21 +22,29 @@ struct COORDS {
 };
 
 // The hit records of one pick: 64 words copied from the OpenGL selection buffer.
-// Every object loads exactly one name, so each record is 4 words and at most 16 fit.
+// Every object loads exactly one name, so each record is 4 words and 16 fit in them. A pick
+// with more records than that is taken again with room for all of them (a selection buffer
+// that overflows yields no records at all); the words past the 64 are kept in m_More.
 class Idents {
 public:
     static constexpr int kWords = 64;
     static constexpr int kMaxRecords = kWords / 4;
 
     explicit Idents(int hits);
+    // The 64 words of a pick.
     void SetIdents(const unsigned int* buffer);
+    // The words of a pick that needed a larger buffer (fewer than 64 are zero-filled).
+    void SetIdents(const unsigned int* buffer, size_t words);
     int GetHits() const { return m_Hits; }
-    // Name of hit record i (word 4·i + 3); callers keep 0 <= i < min(hits, 16).
-    unsigned int GetItem(int i) const { return m_Buffer[4 * i + 3]; }
-    // Number of records that can be read: 0 on overflow (hits == -1).
+    // Name of hit record i (word 4·i + 3); callers keep 0 <= i < GetReadableHits().
+    unsigned int GetItem(int i) const { return GetWord(4 * static_cast<size_t>(i) + 3); }
+    // Number of records that can be read: every record held, none on overflow (hits == -1).
     int GetReadableHits() const;
+    size_t GetWordCount() const { return kWords + m_More.size(); }
+    unsigned int GetWord(size_t i) const { return i < kWords ? m_Buffer[i] : m_More[i - kWords]; }
 
     unsigned int m_Buffer[kWords];
+    std::vector<unsigned int> m_More;
     int m_Hits;
 };
 

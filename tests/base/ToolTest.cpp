@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <vector>
 
 #include "scene/Tool.h"
 
@@ -93,4 +94,22 @@ TEST(Idents, ReadsTheNameWordOfEachRecord) {
     overflow.SetIdents(buffer);
     EXPECT_EQ(overflow.GetHits(), -1);
     EXPECT_EQ(overflow.GetReadableHits(), 0);
+
+    // A pick taken again in a larger buffer: the first 64 words and the rest after them.
+    std::vector<unsigned int> large(4 * 40);
+    for (int i = 0; i < 40; ++i) {
+        large[4 * i] = 1;
+        large[4 * i + 3] = 200 + i;
+    }
+    Idents many(40);
+    many.SetIdents(large.data(), large.size());
+    EXPECT_EQ(many.GetReadableHits(), 40);
+    EXPECT_EQ(many.GetItem(15), 215u);
+    EXPECT_EQ(many.GetItem(16), 216u);
+    EXPECT_EQ(many.GetItem(39), 239u);
+    EXPECT_EQ(many.m_Buffer[63], 215u);
+    // More hits than words held read only what is held.
+    Idents cut(41);
+    cut.SetIdents(large.data(), large.size());
+    EXPECT_EQ(cut.GetReadableHits(), 40);
 }

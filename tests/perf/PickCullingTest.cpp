@@ -165,13 +165,15 @@ Record Pick(World& world, int x, int yTop, bool cull) {
     world.SetPickCulling(cull);
     std::unique_ptr<Tool::Idents> idents(PickAt(world, x, yTop));
     world.SetPickCulling(true);
-    return {idents->GetHits(),
-            std::vector<unsigned int>(idents->m_Buffer, idents->m_Buffer + Tool::Idents::kWords)};
+    std::vector<unsigned int> words(idents->GetWordCount());
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = idents->GetWord(i);
+    return {idents->GetHits(), words};
 }
 
 std::string Describe(const Record& r) {
     std::string s = "hits " + std::to_string(r.hits) + ":";
-    for (int i = 0; i < Tool::Idents::kWords && i < 4 * std::max(r.hits, 0); ++i)
+    for (size_t i = 0; i < r.words.size() && i < 4 * static_cast<size_t>(std::max(r.hits, 0)); ++i)
         s += " " + std::to_string(r.words[i]);
     return s;
 }
@@ -220,7 +222,8 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
             ++picks;
             if (full.hits > 0)
                 ++withHits;
-            if (full.hits < 0)
+            // More records than the 64 words hold: taken again in a larger buffer.
+            if (full.hits > Tool::Idents::kMaxRecords)
                 ++overflows;
         }
     }

@@ -2,6 +2,8 @@
 // points, dragging and its undo point, the wheel, transform-mode resizing, spin and the
 // scene rotation of the axis.
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "WorldFixture.h"
 
@@ -41,6 +43,37 @@ TEST_F(WorldMouse, LeftClickSelectsTheFirstListedObjectHit) {
         EXPECT_TRUE(W().m_AxisFromPick);
         EXPECT_EQ(m_View.Field(4), "Ready to get orders");
     }
+}
+
+TEST_F(WorldMouse, ClickOnADenseStackSelectsItsFirstObject) {
+    // 40 spheres at one spot give 40 records, more than the 64-word selection buffer holds:
+    // the pick is taken again with room for all of them, in the same order.
+    PlaceSphere(W(), 30, 30, 1);  // elsewhere: not under the pointer
+    std::vector<Sphere*> stack;
+    for (int i = 0; i < 40; ++i)
+        stack.push_back(PlaceSphere(W(), 8, 8, 1.0f + 0.1f * static_cast<float>(i)));
+    std::unique_ptr<Tool::Idents> hits(PickScene(8, 8, 1));
+    ASSERT_EQ(hits->GetHits(), 40);
+    ASSERT_EQ(hits->GetReadableHits(), 40);
+    std::set<unsigned int> names;
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(hits->GetWord(4 * static_cast<size_t>(i)), 1u) << "one name per record";
+        names.insert(hits->GetItem(i));
+    }
+    std::set<unsigned int> expected;
+    for (Sphere* s : stack)
+        expected.insert(s->GetName());
+    EXPECT_EQ(names, expected);
+    W().OnMouseLDown(hits.release());
+    W().OnMouseLUp(0, 0);
+    EXPECT_EQ(W().m_SelObject, stack.front());
+
+    // Sixteen records still fit the small buffer: the record is exactly the 64 words.
+    for (size_t i = 16; i < stack.size(); ++i)
+        stack[i]->ChangeCoords(-8, -8, 1);
+    std::unique_ptr<Tool::Idents> sixteen(PickScene(8, 8, 1));
+    EXPECT_EQ(sixteen->GetHits(), 16);
+    EXPECT_EQ(sixteen->GetWordCount(), static_cast<size_t>(Tool::Idents::kWords));
 }
 
 TEST_F(WorldMouse, ClickOnEmptySpaceClearsAndShowsThePreviousAngles) {
