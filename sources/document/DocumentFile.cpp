@@ -42,28 +42,11 @@ wxString SystemReason() {
     return wxSysErrorMsgStr(wxSysErrorCode());
 }
 
-// A new file beside target, created exclusively with the default mode (the user's umask
-// applies), so that it becomes the document with the permissions a new file would have.
-bool CreateTemporary(const wxFileName& target, wxFile& file, wxString& temp, wxString& reason) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target.GetPathWithSep() + "." + target.GetFullName() +
-               wxString::Format(".%d.tmp", attempt);
-        if (wxFileName::Exists(temp))
-            continue;
-        if (file.Create(temp, false, wxS_DEFAULT))
-            return true;
-        reason = SystemReason();
-        if (!wxFileName::Exists(temp))
-            return false;
-    }
-    reason = _("no temporary file could be created beside the document");
-    return false;
-}
-
 // The four lines, each ended by a line feed, in UTF-8. The scene line is converted block
 // by block as it is written, so that a large scene's bytes are never held whole a second
 // time; convertible turns false when a character has no UTF-8 form.
-bool WriteLines(wxFile& file, const wxString& sceneLine, bool& convertible) {
+bool WriteLines(ReplacingFile& file, const wxString& sceneLine, bool& convertible,
+                wxString& reason) {
     constexpr size_t kBlock = 1 << 20;
     std::string block;
     block.reserve(kBlock + 256);
@@ -80,7 +63,7 @@ bool WriteLines(wxFile& file, const wxString& sceneLine, bool& convertible) {
         done += take;
         if (done == length)
             block.append(1, '\n').append(kRootEnd).append(1, '\n');
-        if (file.Write(block.data(), block.size()) != block.size())
+        if (!file.Write(block.data(), block.size(), reason))
             return false;
         if (done == length)
             return true;
@@ -129,51 +112,118 @@ ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) 
     return text.empty() ? ReadResult::Empty : ReadResult::Ok;
 }
 
-bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason) {
-    wxLogNull quiet;
-    reason.clear();
+// ---- ReplacingFile ---------------------------------------------------------------------------
 
+ReplacingFile::~ReplacingFile() {
+    if (!m_Temp.empty()) {
+        wxLogNull quiet;
+        if (m_Open)
+            m_File.Close();
+        wxRemoveFile(m_Temp);
+    }
+}
+
+bool ReplacingFile::Create(const wxString& target, wxString& reason) {
+    wxLogNull quiet;
+    m_Target = target;
     // The temporary file lives in the target's folder so that the final rename replaces the
     // target atomically. wxTempFile::Commit removes the target before renaming, which
     // would lose it if the rename then failed; a plain rename over it cannot.
-    const wxFileName target(path);
-    // The rename below is not governed by the document's own permissions, so a read-only
-    // document would be replaced all the same: refuse it as writing into it would.
-    if (target.FileExists() && !target.IsFileWritable()) {
+    const wxFileName name(target);
+    // The rename is not governed by the target's own permissions, so a read-only file
+    // would be replaced all the same: refuse it as writing into it would.
+    if (name.FileExists() && !name.IsFileWritable()) {
         reason = wxSysErrorMsgStr(EACCES);
         return false;
     }
-    wxFile file;
-    wxString temp;
-    if (!CreateTemporary(target, file, temp, reason))
-        return false;
+    // Created exclusively with the default mode (the user's umask applies), so that it
+    // becomes the file with the permissions a new file would have.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const wxString temp =
+            name.GetPathWithSep() + "." + name.GetFullName() + wxString::Format(".%d.tmp", attempt);
+        if (wxFileName::Exists(temp))
+            continue;
+        if (m_File.Create(temp, false, wxS_DEFAULT)) {
+            m_Temp = temp;
+            m_Open = true;
+            return true;
+        }
+        reason = SystemReason();
+        if (!wxFileName::Exists(temp))
+            return false;
+    }
+    reason = _("no temporary file could be created beside the target");
+    return false;
+}
 
-    bool convertible = true;
-    bool ok = WriteLines(file, sceneLine, convertible);
-    if (ok)
-        ok = file.Flush();
+bool ReplacingFile::Write(const void* data, size_t size, wxString& reason) {
+    if (!m_Open)
+        return false;
+    if (m_File.Write(data, size) != size) {
+        reason = SystemReason();
+        return false;
+    }
+    return true;
+}
+
+bool ReplacingFile::WriteAt(wxFileOffset offset, const void* data, size_t size, wxString& reason) {
+    wxLogNull quiet;
+    const wxFileOffset end = m_Open ? m_File.Tell() : wxInvalidOffset;
+    if (end == wxInvalidOffset || m_File.Seek(offset) == wxInvalidOffset) {
+        reason = SystemReason();
+        return false;
+    }
+    if (!Write(data, size, reason))
+        return false;
+    if (m_File.Seek(end) == wxInvalidOffset) {
+        reason = SystemReason();
+        return false;
+    }
+    return true;
+}
+
+bool ReplacingFile::Commit(wxString& reason) {
+    wxLogNull quiet;
+    if (!m_Open)
+        return false;
+    bool ok = m_File.Flush();
     if (!ok)
-        reason = convertible ? SystemReason()
-                             // An empty or cut file would be reported as saved: refuse.
-                             : _("the scene holds text that cannot be written as UTF-8");
-    if (!file.Close() && ok) {
+        reason = SystemReason();
+    m_Open = false;
+    if (!m_File.Close() && ok) {
         ok = false;
         reason = SystemReason();
     }
-
-    if (ok) {
-        // Keep the permissions of the file being replaced (a new file has the user's
-        // default mode already).
-        wxStructStat st;
-        if (target.FileExists() && wxStat(path, &st) == 0)
-            wxChmod(temp, st.st_mode & 07777);
-        if (!wxRenameFile(temp, path, true)) {
-            ok = false;
-            reason = SystemReason();
-        }
-    }
     if (!ok)
-        wxRemoveFile(temp);
+        return false;
+    // Keep the permissions of the file being replaced (a new file has the user's default
+    // mode already).
+    wxStructStat st;
+    if (wxFileName::FileExists(m_Target) && wxStat(m_Target, &st) == 0)
+        wxChmod(m_Temp, st.st_mode & 07777);
+    if (!wxRenameFile(m_Temp, m_Target, true)) {
+        reason = SystemReason();
+        return false;
+    }
+    m_Temp.clear();  // it is the target now
+    return true;
+}
+
+// ---- Documents -------------------------------------------------------------------------------
+
+bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason) {
+    wxLogNull quiet;
+    reason.clear();
+    ReplacingFile file;
+    if (!file.Create(path, reason))
+        return false;
+    bool convertible = true;
+    bool ok = WriteLines(file, sceneLine, convertible, reason);
+    if (!ok && !convertible)
+        // An empty or cut file would be reported as saved: refuse.
+        reason = _("the scene holds text that cannot be written as UTF-8");
+    if (ok)
+        ok = file.Commit(reason);
     if (!ok && reason.empty())
         reason = _("the file could not be written");
     return ok;
