@@ -45,6 +45,11 @@ ZorvGLCanvas::ZorvGLCanvas(wxFrame* frame)
       m_Frame(frame) {}
 
 ZorvGLCanvas::~ZorvGLCanvas() {
+    // The kept picture's framebuffer lives in the shared context, which outlives this canvas.
+    if (m_Kept.IsOffscreen() && GetSharedContext(this))
+        m_Kept.Release();
+    else
+        m_Kept.Forget();
     DestroyWorld();
 }
 
@@ -70,14 +75,12 @@ bool ZorvGLCanvas::MakeCurrent() {
 }
 
 bool ZorvGLCanvas::DrawFrame() {
-    if (m_World == nullptr)
+    if (m_World == nullptr || !MakeCurrent())
         return false;
-    ZorvGLContext* context = GetSharedContext(this);
-    if (context == nullptr)
-        return false;
-    const wxSize size = GetClientSize();
-    glViewport(0, 0, size.x, size.y);
-    context->DrawScene(false, m_World);
+    // A paint after which nothing changed (an expose, a closed dialog or menu, the second
+    // paint after Open) shows the kept picture again; a change the World could bound is
+    // redrawn only where it shows.
+    m_Kept.Paint(*m_World);
     return true;
 }
 
@@ -216,11 +219,14 @@ bool ZorvGLCanvas::OnXMLFileSave(wxString& text) {
 bool ZorvGLCanvas::OnExport(int id, wxString& path) {
     m_World->OnSaving(true);
     bool saved = false;
-    if (DrawFrame()) {
+    if (MakeCurrent()) {
+        // The export's frame goes into the kept picture and is read from there (a swap leaves
+        // the back buffer undefined in GLX); the window then shows it until the next paint,
+        // which draws the decorations again.
+        m_Kept.DrawFull(*m_World);
         glFlush();
-        // Read the frame just drawn before the swap: after a swap the back buffer's content
-        // is undefined in GLX.
         saved = SaveImage(id, path);
+        m_Kept.Present();
         SwapBuffers();
     }
     m_World->OnSaving(false);

@@ -6,6 +6,7 @@
 
 #include <wx/glcanvas.h>
 
+#include "render/KeptFrame.h"
 #include "scene/Tool.h"
 
 class wxComboBox;
@@ -55,13 +56,15 @@ public:
     Tool::Idents* Detect(int x, int y);
     bool SaveImage(int id, wxString& path);
 
-    // Draws one frame of the scene into the back buffer without swapping; false while the
-    // canvas cannot take the context yet.
+    // Brings the kept picture of the scene up to date (redrawing only what changed since the
+    // last paint) and copies it into the back buffer without swapping; false while the canvas
+    // cannot take the context yet.
     bool DrawFrame();
 
     World* GetWorld() const { return m_World; }
     int GetWheelRotation() const { return m_WheelRotation; }
     bool IsTransforming() const { return m_Transforming; }
+    const KeptFrame& GetKeptFrame() const { return m_Kept; }
 
 private:
     // Makes the shared context current for this canvas with the viewport of this canvas
@@ -74,6 +77,7 @@ private:
     bool m_Transforming;
     wxMenu* m_PopupMenu;
     wxFrame* m_Frame;
+    KeptFrame m_Kept;  // the last picture painted, in the shared context
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -72,6 +72,33 @@ void DrawScene(bool picking, World* world) {
     CheckGLError();
 }
 
+void DrawFullFrame(World* world) {
+    DrawScene(false, world);
+}
+
+void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
+                 const DrawExtent::Projector& projector,
+                 const std::function<bool(const Box&)>& changed) {
+    glEnable(GL_SCISSOR_TEST);
+    for (const WindowRect& r : rects) {
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // An object that reaches no pixel of the rectangle cannot change one there, so the
+        // pixels inside come out as a full frame draws them.
+        world.RenderPart([&](const Box& obj) {
+            return changed(obj) ||
+                   projector.Rect(DrawExtent::Of(obj, &obj == world.m_SelObject, world.m_SelPoint))
+                       .Meets(r);
+        });
+    }
+    if (rects.empty()) {
+        glScissor(0, 0, 0, 0);
+        world.RenderPart(changed);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    CheckGLError();
+}
+
 namespace {
 
 // One selection pass at (x, y) into buffer; returns the hit count (-1 on overflow).
@@ -174,7 +201,10 @@ bool SaveImage(int id, const wxString& path) {
     if (!data)
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK_LEFT);
+    GLint framebuffer = 0;
+    if (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    glReadBuffer(framebuffer != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK_LEFT);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, data);
 
     wxImage image;

@@ -3,10 +3,15 @@
 // them directly on an offscreen context.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <wx/string.h>
 
+#include "render/DrawExtent.h"
 #include "scene/Tool.h"
 
+class Box;
 class World;
 
 namespace GLScene {
@@ -30,13 +35,27 @@ void DrainGLErrors(unsigned int (*nextError)());
 // One frame of the world into the current buffer: clear, render, check errors.
 void DrawScene(bool picking, World* world);
 
+// The whole picture of world into the bound draw framebuffer (a window's kept image, or its
+// back buffer where there is none): the one call every full frame goes through.
+void DrawFullFrame(World* world);
+
+// Redraws the picture of world only inside the window rectangles (origin bottom left): each
+// is cleared under a scissor and drawn with the objects, in list order, whose extent under
+// projector meets it or which changed. Outside them the buffer keeps what it holds.
+// Without rectangles the changed objects are still drawn (under an empty scissor), so that
+// what drawing updates in them is as after a full frame.
+void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
+                 const DrawExtent::Projector& projector,
+                 const std::function<bool(const Box&)>& changed);
+
 // The selection pass at OpenGL window point (x, y), origin bottom left: a 1 x 1 pick
 // matrix in front of the same projection, the scene drawn through DrawScene(true, ...).
 // When more records than the 64 words hold fall under the point, the pass is taken again
 // with a buffer large enough for all of them. Returns a new hit record, owned by the caller.
 Tool::Idents* Pick(World* world, int x, int y);
 
-// Reads the back buffer of the current viewport and saves it in the format of the export
+// Reads the bound read framebuffer (a kept image) or else the back buffer, of the current
+// viewport's size, and saves it in the format of the export
 // identifier, mirrored to top-down rows, black transparent where the format allows.
 // Returns false when nothing was written.
 bool SaveImage(int id, const wxString& path);

@@ -37,8 +37,9 @@ double StrokeLength(const std::string& bytes) {
     return length;
 }
 
-// Radius about the shown position of everything a shape's Draw emits.
-double ShapeRadius(const Box& shape) {
+}  // namespace
+
+double PickVolume::ShapeRadius(const Box& shape) {
     const double w = std::fabs(shape.m_w);
     if (dynamic_cast<const Sphere*>(&shape))
         return w;
@@ -62,8 +63,6 @@ double ShapeRadius(const Box& shape) {
     // A kind this table does not know is never culled.
     return HUGE_VAL;
 }
-
-}  // namespace
 
 bool PickVolume::Capture() {
     GLint mode = GL_RENDER;

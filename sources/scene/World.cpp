@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include "render/DrawExtent.h"
 #include "render/PickVolume.h"
 #include "scene/Axis.h"
 #include "shapes/Quadric.h"
@@ -46,6 +47,7 @@ void World::Create() {
     m_SelPoint = nullptr;
     m_SelObject = nullptr;
     m_ClipMode = 0;
+    m_Damage.All();
 }
 
 void World::Destroy() {
@@ -60,9 +62,35 @@ void World::Destroy() {
     m_Axis = nullptr;
     m_SelObject = nullptr;
     m_SelPoint = nullptr;
+    m_Damage.All();
+}
+
+void World::Touch(const Box* obj) {
+    if (!obj)
+        return;
+    m_Damage.Add(DrawExtent::Of(*obj, obj == m_SelObject, m_SelPoint));
+    m_Damage.Follow(obj);
+}
+
+void World::TouchSelection() {
+    Touch(m_SelObject);
+    // The selected point's frame is bounded with its surface; a point selected without its
+    // surface cannot be.
+    const Surface* surface = dynamic_cast<const Surface*>(m_SelObject);
+    if (m_SelPoint &&
+        !(surface && surface->GetCtrlPoints() && surface->GetCtrlPoints()->Find(m_SelPoint)))
+        m_Damage.All();
 }
 
 void World::Render(bool picking) {
+    RenderObjects(picking, nullptr);
+}
+
+void World::RenderPart(const std::function<bool(const Box&)>& keep) {
+    RenderObjects(false, &keep);
+}
+
+void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* keep) {
     glPushMatrix();
     glTranslatef(-m_CenterX, -m_CenterY, m_Zoom);
 
@@ -83,8 +111,11 @@ void World::Render(bool picking) {
          node = node->GetNext()) {
         Box* obj = node->GetData();
         const bool whole = !cull || obj == m_SelObject || obj == m_Axis;
+        const bool kept = !keep || (*keep)(*obj);
         if (Surface* surface = dynamic_cast<Surface*>(obj)) {
             surface->ProcessCtrlPoints();
+            if (!kept)
+                continue;
             if (surface->GetReady() && !picking)
                 surface->Draw();
             if (m_Saving)
@@ -115,6 +146,8 @@ void World::Render(bool picking) {
                 stale = true;
             }
         } else {
+            if (!kept)
+                continue;
             if (!whole && !volume.MayHit(PickVolume::ShapeBound(*obj))) {
                 skipped = obj->GetName();
                 stale = true;
@@ -135,6 +168,8 @@ void World::Render(bool picking) {
 }
 
 void World::OnSaving(bool saving) {
+    // Without decorations every object looks different.
+    m_Damage.All();
     m_Saving = saving;
     Render(false);
 }

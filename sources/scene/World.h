@@ -3,11 +3,14 @@
 // It reaches its window only through SceneView and SceneMessages.
 #pragma once
 
+#include <functional>
+
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "objects/Lists.h"
+#include "render/SceneDamage.h"
 #include "scene/Memory.h"
 #include "scene/SceneView.h"
 #include "scene/Tool.h"
@@ -31,6 +34,16 @@ public:
 
     // Draws every object in list order; picking leaves out the surface meshes.
     void Render(bool picking);
+    // Draws in list order only the objects keep accepts (a frame redrawn in part, under a
+    // scissor); every surface's control points are still processed, as a full frame does.
+    void RenderPart(const std::function<bool(const Box&)>& keep);
+
+    // What changed in the picture since the caller last drew it: the operations record it,
+    // the canvas reads it to redraw only that and clears it. A new World is damaged whole.
+    const SceneDamage& GetDamage() const { return m_Damage; }
+    void ClearDamage() { m_Damage.Clear(); }
+    // For a change made to the scene other than through the World's operations.
+    void TouchAll() { m_Damage.All(); }
     void OnSaving(bool saving);
     bool GetInModeling() const { return m_InModeling; }
     bool GetInModelMove() const { return m_InModelMove; }
@@ -103,6 +116,26 @@ public:
 
 private:
     bool m_PickCulling = true;
+    SceneDamage m_Damage;
+
+    void RenderObjects(bool picking, const std::function<bool(const Box&)>* keep);
+    // obj's picture is about to change: the area it is drawn in now is damaged, and so is
+    // wherever it is drawn next.
+    void Touch(const Box* obj);
+    // The same for the selection (the selected object with the selected point's frame).
+    void TouchSelection();
+    // Touches the selection now and again when it goes out of scope, for an operation that
+    // may select another object.
+    class SelectionTouch {
+    public:
+        explicit SelectionTouch(World& world) : m_World(world) { m_World.TouchSelection(); }
+        ~SelectionTouch() { m_World.TouchSelection(); }
+        SelectionTouch(const SelectionTouch&) = delete;
+        SelectionTouch& operator=(const SelectionTouch&) = delete;
+
+    private:
+        World& m_World;
+    };
 
     // Status field 1 to 4 through the translation lookup.
     void SetStatus(const wxString& text, int field);

@@ -23,6 +23,7 @@ constexpr int kFallbackHeight = 768;
 void World::DeleteSelected() {
     if (!m_SelObject)
         return;
+    const SelectionTouch touch(*this);
 
     Surface* surface = dynamic_cast<Surface*>(m_SelObject);
     if (surface && m_SelPoint && surface->GetCtrlPoints()) {
@@ -46,6 +47,7 @@ void World::DeleteSelected() {
             continue;
         if (surface)
             m_InModeling = false;
+        m_Damage.Drop(obj);
         delete obj;
         m_SelPoint = nullptr;
         m_SelObject = nullptr;
@@ -96,6 +98,7 @@ void World::InsertPasted(Box* obj) {
 }
 
 void World::OnDoUndoRedo() {
+    const SelectionTouch touch(*this);
     if (m_SelPoint) {
         ToggleStep(m_SelPoint);
         return;
@@ -116,6 +119,7 @@ void World::OnDoUndoRedo() {
 }
 
 void World::OnCopyPaste(int code) {
+    const SelectionTouch touch(*this);
     switch (code) {
         case kCopy:
             if (!m_SelObject || m_SelPoint)

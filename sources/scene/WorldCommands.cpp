@@ -61,6 +61,7 @@ const char* const kAnglesColons = "X-angle = %.3f :: Y-angle = %.3f";
 }  // namespace
 
 void World::AddShape(Box* shape, const char* message) {
+    const SelectionTouch touch(*this);
     m_SelObject = shape;
     m_Objects->Append(shape);
     if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
@@ -77,6 +78,7 @@ void World::AddShape(Box* shape, const char* message) {
 }
 
 void World::AddSurface(Box* surface) {
+    const SelectionTouch touch(*this);
     m_SelObject = surface;
     if (Surface* s = dynamic_cast<Surface*>(surface))
         s->SetCtrlPoints(new ControlPoint);
@@ -156,6 +158,7 @@ void World::OnMenu(int code) {
 }
 
 void World::OnText(const wxString& text) {
+    const SelectionTouch touch(*this);
     Text* shape = new Text(TakeName());
     m_SelObject = shape;
     m_Objects->Append(shape);
@@ -181,12 +184,16 @@ void World::SpinCommand(float dx, float dy, const char* format, const char* mess
 }
 
 void World::ZoomBy(float step, const char* message) {
+    m_Damage.All();
     if (step > 0.0f ? m_Zoom < kZoomLimit : m_Zoom > -kZoomLimit)
         m_Zoom += step;
     SetStatus(message, 4);
 }
 
 void World::OnSetControlOrder(int code) {
+    // Panning moves the whole view (a spin touches only the selection, in OnSpin).
+    if (code == wxID_UP || code == wxID_DOWN || code == kLeft || code == kRight || code == kCenter)
+        m_Damage.All();
     switch (code) {
         case wxID_UP:
             m_CenterY += kPanStep;
@@ -335,6 +342,7 @@ void World::OnComboSelect(const wxString& entry) {
         Box* obj = node->GetData();
         if (static_cast<long>(obj->GetName()) != number)
             continue;
+        m_Damage.All();  // the view centres on the object
         m_SelObject = obj;
         const Tool::Vector3D c = obj->GetCoords();
         m_CenterX = c.x;
@@ -344,11 +352,13 @@ void World::OnComboSelect(const wxString& entry) {
 }
 
 void World::OnColor(const wxColour& colour) {
+    Touch(m_SelObject);
     if (m_SelObject)
         m_SelObject->SetColor(colour);
 }
 
 void World::OnAlpha(int alpha) {
+    Touch(m_SelObject);
     if (m_SelObject)
         m_SelObject->SetAlpha(alpha);
 }

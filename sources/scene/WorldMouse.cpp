@@ -33,6 +33,8 @@ bool World::IsHit(const Box* box, const Tool::Idents* hits) {
 
 void World::OnMouseLDown(Tool::Idents* hits) {
     const std::unique_ptr<Tool::Idents> owned(hits);
+    const SelectionTouch touch(*this);
+    Touch(m_Axis);  // it takes the angles of the object picked
     m_LeftDown = true;
 
     const float angleX = m_SelObject ? m_SelObject->GetAngleX() : 0.0f;
@@ -112,6 +114,7 @@ void World::OnMouseRDown(int x, int y, Tool::Idents* hits, int w, int h) {
         if (!points)
             return;
         const unsigned int name = TakeName();
+        Touch(surface);
         points->Append(new CtrlPoint(name, cx, cy, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f));
         surface->Increment();
         SetStatus("Modeling...", 4);
@@ -131,6 +134,7 @@ void World::OnMouseMove(int x, int y, int w, int h) {
 
     if (m_LeftDown && m_SelPoint) {
         SetStatus("Action moving control point", 4);
+        TouchSelection();
         m_SelPoint->Move(x, y, m_CenterX, m_CenterY, w, h);
         m_SelPoint->SetPassV(true);
         if (Surface* surface = dynamic_cast<Surface*>(m_SelObject))
@@ -138,6 +142,7 @@ void World::OnMouseMove(int x, int y, int w, int h) {
         SetCursor(wxCURSOR_HAND);
     } else if (m_LeftDown && m_SelObject) {
         SetStatus("Action moving surface", 4);
+        TouchSelection();
         m_SelObject->Move(x, y, m_CenterX, m_CenterY, w, h);
         if (Surface* surface = dynamic_cast<Surface*>(m_SelObject))
             surface->SetMkAverage(true);
@@ -192,6 +197,8 @@ void World::OnMouseRUp() {
 
 void World::OnMouseWheel(int steps) {
     Box* target = m_SelPoint ? static_cast<Box*>(m_SelPoint) : m_SelObject;
+    if (target)
+        TouchSelection();
     if (steps <= 0) {
         if (target)
             target->ZoomPlus();
@@ -206,6 +213,8 @@ void World::OnMouseWheel(int steps) {
 void World::OnSpin(float dx, float dy) {
     if (!m_SelObject)
         return;
+    TouchSelection();
+    Touch(m_Axis);
     if (Surface* surface = dynamic_cast<Surface*>(m_SelObject)) {
         surface->Spin(dx, dy);
         ControlPoint* points = surface->GetCtrlPoints();
@@ -231,6 +240,8 @@ void World::OnSpin(float dx, float dy) {
 }
 
 void World::RotateScene() {
+    // Every object moves.
+    m_Damage.All();
     const float ax = static_cast<float>(m_SceneAngleX);
     const float ay = static_cast<float>(m_SceneAngleY);
     if (m_AxisFromSpin || m_AxisFromPick) {
@@ -263,13 +274,17 @@ void World::RotateScene() {
 
 void World::ChangeOneDim(int mx, OneDimension* shape) {
     const float fx = static_cast<float>(mx);
-    if (shape && fx > 1.0f)
+    if (shape && fx > 1.0f) {
+        Touch(shape);
         shape->ChangeDimensions(fx / kPixelsPerUnit);
+    }
 }
 
 void World::ChangeTwoDim(int mx, int my, TwoDimension* shape) {
     const float fx = static_cast<float>(mx);
     const float fy = static_cast<float>(my);
-    if (shape && fx > 1.0f && fy > 1.0f)
+    if (shape && fx > 1.0f && fy > 1.0f) {
+        Touch(shape);
         shape->ChangeDimensions(fx / kPixelsPerUnit, fy / kPixelsPerUnit);
+    }
 }

@@ -52,8 +52,8 @@ const Format kFormats[] = {
 TEST_F(GuiTest, ExportWritesTheCommandsFormatOfTheCanvasWithoutDecorations) {
     // A black sphere, selected: its frame and handle are on the canvas, its wires are black.
     Command(6004);
-    Box* sphere = ObjectAt(1);
-    sphere->SetColor(*wxBLACK);
+    ASSERT_EQ(TheWorld().m_SelObject, ObjectAt(1));
+    TheWorld().OnColor(*wxBLACK);
     const Picture canvas = Painted();
     int decorated = canvas.Count(0, 0, canvas.Width(), canvas.Height(),
                                  [](Rgb c) { return IsDecoration(c.r, c.g, c.b); });

@@ -1,0 +1,228 @@
+// A window's kept frame: the framebuffer object that holds its last picture, the choice
+// between showing it again, redrawing the damaged rectangles and drawing a full frame, and
+// the copy into the window's back buffer.
+#include "render/KeptFrame.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/GLScene.h"
+#include "render/SceneDamage.h"
+#include "scene/World.h"
+
+namespace {
+
+// Damage rectangles this close are redrawn as one: each rectangle walks the object list once.
+constexpr int kJoinSlack = 16;
+// At most this many rectangles, and together at most this part of the window; more damage
+// is drawn as a full frame.
+constexpr std::size_t kMostRects = 8;
+constexpr double kMostPart = 0.5;
+
+bool HasFramebuffers() {
+    return (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object) && glGenFramebuffers &&
+           glBlitFramebuffer;
+}
+
+WindowRect Grown(const WindowRect& r, int by) {
+    return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by};
+}
+
+}  // namespace
+
+KeptFrame::~KeptFrame() {
+    Release();
+}
+
+bool KeptFrame::View::operator==(const View& o) const {
+    // Compared as stored: a view that is not a number still equals itself.
+    return std::memcmp(projection, o.projection, sizeof projection) == 0 &&
+           std::memcmp(modelview, o.modelview, sizeof modelview) == 0 &&
+           std::memcmp(&centerX, &o.centerX, sizeof centerX) == 0 &&
+           std::memcmp(&centerY, &o.centerY, sizeof centerY) == 0 &&
+           std::memcmp(&zoom, &o.zoom, sizeof zoom) == 0 &&
+           std::memcmp(viewport, o.viewport, sizeof viewport) == 0;
+}
+
+KeptFrame::View KeptFrame::CurrentView(const World& world) {
+    View v{};
+    glGetDoublev(GL_PROJECTION_MATRIX, v.projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, v.modelview);
+    glGetIntegerv(GL_VIEWPORT, v.viewport);
+    v.centerX = world.m_CenterX;
+    v.centerY = world.m_CenterY;
+    v.zoom = world.m_Zoom;
+    return v;
+}
+
+bool KeptFrame::Prepare(int width, int height) {
+    if (width == m_Width && height == m_Height && (m_Framebuffer != 0 || m_Failed))
+        return m_Framebuffer != 0;
+    Release();
+    m_Width = width;
+    m_Height = height;
+    m_Failed = true;
+    if (!HasFramebuffers())
+        return false;
+    // The depth buffer as deep as the window's, so that depth tests decide as they did there.
+    GLint depthBits = 24;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    const GLenum depthFormat = depthBits <= 16   ? GL_DEPTH_COMPONENT16
+                               : depthBits <= 24 ? GL_DEPTH_COMPONENT24
+                                                 : GL_DEPTH_COMPONENT32;
+    glGenRenderbuffers(1, &m_Colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &m_Depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Too large, or a format the implementation refuses: this size is drawn without.
+        Release();
+        m_Width = width;
+        m_Height = height;
+        return false;
+    }
+    m_Failed = false;
+    return true;
+}
+
+void KeptFrame::Release() {
+    if (m_Framebuffer)
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    if (m_Colour)
+        glDeleteRenderbuffers(1, &m_Colour);
+    if (m_Depth)
+        glDeleteRenderbuffers(1, &m_Depth);
+    Forget();
+}
+
+void KeptFrame::Forget() {
+    m_Framebuffer = m_Colour = m_Depth = 0;
+    m_Width = m_Height = 0;
+    m_Failed = false;
+    m_Valid = false;
+}
+
+std::vector<WindowRect> KeptFrame::DamageRects(const World& world,
+                                               const DrawExtent::Projector& projector,
+                                               bool& full) const {
+    full = false;
+    const SceneDamage& damage = world.GetDamage();
+    std::vector<WindowRect> rects;
+    const auto add = [&rects](const WindowRect& r) {
+        if (!r.IsEmpty())
+            rects.push_back(r);
+    };
+    for (const Extent& area : damage.Areas())
+        add(projector.Rect(area));
+    // Only objects still in the scene are looked at: a followed pointer is never followed.
+    if (!damage.Followed().empty())
+        for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
+             node = node->GetNext()) {
+            const Box* obj = node->GetData();
+            if (damage.IsFollowed(obj))
+                add(projector.Rect(
+                    DrawExtent::Of(*obj, obj == world.m_SelObject, world.m_SelPoint)));
+        }
+
+    // Overlapping and near rectangles become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                if (Grown(rects[i], kJoinSlack).Meets(rects[j])) {
+                    rects[i].Join(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    if (rects.size() > kMostRects) {
+        WindowRect all;
+        for (const WindowRect& r : rects)
+            all.Join(r);
+        rects.assign(1, all);
+    }
+    long long area = 0;
+    for (const WindowRect& r : rects)
+        area += r.Area();
+    full = static_cast<double>(area) > kMostPart * static_cast<double>(projector.Viewport().Area());
+    return rects;
+}
+
+KeptFrame::Drawn KeptFrame::Paint(World& world) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_LastRects.clear();
+    const int width = viewport[0] + viewport[2], height = viewport[1] + viewport[3];
+    if (width <= 0 || height <= 0 || !Prepare(width, height)) {
+        GLScene::DrawFullFrame(&world);
+        world.ClearDamage();
+        return m_LastDrawn = Drawn::kFull;
+    }
+
+    const View view = CurrentView(world);
+    const SceneDamage& damage = world.GetDamage();
+    Drawn drawn = Drawn::kFull;
+    if (m_Valid && view == m_View && !damage.IsAll())
+        drawn = damage.IsEmpty() ? Drawn::kNothing : Drawn::kPart;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    if (drawn == Drawn::kPart) {
+        const auto projector =
+            DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+        bool full = false;
+        std::vector<WindowRect> rects = DamageRects(world, projector, full);
+        if (full) {
+            drawn = Drawn::kFull;
+        } else {
+            std::vector<const Box*> changed = damage.Followed();
+            std::sort(changed.begin(), changed.end());
+            GLScene::DrawDamaged(world, rects, projector, [&changed](const Box& obj) {
+                return std::binary_search(changed.begin(), changed.end(), &obj);
+            });
+            m_LastRects = std::move(rects);
+        }
+    }
+    if (drawn == Drawn::kFull)
+        GLScene::DrawFullFrame(&world);
+    world.ClearDamage();
+    m_View = view;
+    m_Valid = true;
+    Present();
+    return m_LastDrawn = drawn;
+}
+
+void KeptFrame::DrawFull(World& world) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[0] + viewport[2], height = viewport[1] + viewport[3];
+    if (width > 0 && height > 0 && Prepare(width, height))
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    GLScene::DrawFullFrame(&world);
+    // Not the window's picture of the scene (an export leaves decorations out).
+    m_Valid = false;
+    m_LastDrawn = Drawn::kFull;
+}
+
+void KeptFrame::Present() {
+    if (!m_Framebuffer)
+        return;
+    // The copy obeys the scissor test; every other user leaves it off.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, m_Width, m_Height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}

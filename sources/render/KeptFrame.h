@@ -1,0 +1,69 @@
+// The last frame a window showed, kept in a framebuffer object: a paint after which nothing
+// in the scene or the view changed shows it again without drawing; a change the scene can
+// bound is redrawn only in the rectangles it touches; anything else draws a full frame.
+// The back buffer cannot serve for this: its content is undefined after a swap.
+#pragma once
+
+#include <vector>
+
+#include "render/DrawExtent.h"
+
+class World;
+
+class KeptFrame {
+public:
+    enum class Drawn { kNothing, kPart, kFull };
+
+    KeptFrame() = default;
+    // Releases the framebuffer objects: the owner makes the context that made them current.
+    ~KeptFrame();
+    KeptFrame(const KeptFrame&) = delete;
+    KeptFrame& operator=(const KeptFrame&) = delete;
+
+    // Brings the kept image up to date with world (taking the damage it recorded) and copies
+    // it into the current draw buffer; the viewport gives the size. The caller swaps. Where
+    // framebuffer objects are missing, every paint draws a full frame into the back buffer.
+    Drawn Paint(World& world);
+    // A full frame of world into the kept image, which is left bound for reading (an export
+    // reads what it drew); the world's damage stays for the next paint, which redraws in
+    // full. Present() then shows it.
+    void DrawFull(World& world);
+    // Copies the kept image into the window's back buffer and binds the window's buffers again.
+    void Present();
+
+    Drawn LastDrawn() const { return m_LastDrawn; }
+    // The rectangles the last partial paint redrew (window pixels, origin bottom left).
+    const std::vector<WindowRect>& LastRects() const { return m_LastRects; }
+    // Whether the frame is kept in a framebuffer object (false: drawn into the back buffer).
+    bool IsOffscreen() const { return m_Framebuffer != 0; }
+
+    // Deletes the framebuffer objects (the context must be current), or forgets them when
+    // the context is gone with them.
+    void Release();
+    void Forget();
+
+private:
+    // The view the kept image was drawn in; any difference draws a full frame.
+    struct View {
+        double projection[16], modelview[16];
+        float centerX, centerY, zoom;
+        int viewport[4];
+        bool operator==(const View& o) const;
+    };
+    static View CurrentView(const World& world);
+
+    // (Re)creates the framebuffer for the viewport's size; false without framebuffer objects.
+    bool Prepare(int width, int height);
+    // The damaged rectangles on the screen, merged; full when they are better drawn as a
+    // full frame.
+    std::vector<WindowRect> DamageRects(const World& world, const DrawExtent::Projector& projector,
+                                        bool& full) const;
+
+    unsigned int m_Framebuffer = 0, m_Colour = 0, m_Depth = 0;
+    int m_Width = 0, m_Height = 0;
+    bool m_Valid = false;   // the kept image shows the scene as of m_View and the last paint
+    bool m_Failed = false;  // no framebuffer could be made at m_Width x m_Height
+    View m_View{};
+    Drawn m_LastDrawn = Drawn::kNothing;
+    std::vector<WindowRect> m_LastRects;
+};
