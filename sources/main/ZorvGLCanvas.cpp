@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include "main/ZorvGLContext.h"
 #include "render/GLScene.h"
@@ -32,6 +33,7 @@ wxBEGIN_EVENT_TABLE(ZorvGLCanvas, wxGLCanvas)
     EVT_SIZE(ZorvGLCanvas::OnSize)
     EVT_MENU(kPopupDelete, ZorvGLCanvas::OnPopupClick)
     EVT_MENU(kPopupTransform, ZorvGLCanvas::OnPopupClick)
+    EVT_IDLE(ZorvGLCanvas::OnIdle)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -42,7 +44,8 @@ ZorvGLCanvas::ZorvGLCanvas(wxFrame* frame)
       m_WheelRotation(0),
       m_Transforming(false),
       m_PopupMenu(nullptr),
-      m_Frame(frame) {}
+      m_Frame(frame),
+      m_LastMotion(wxDefaultPosition) {}
 
 ZorvGLCanvas::~ZorvGLCanvas() {
     // The kept picture's framebuffer lives in the shared context, which outlives this canvas.
@@ -106,9 +109,13 @@ void ZorvGLCanvas::OnMouseLDown(wxMouseEvent& event) {
     const int h = GetClientSize().y;
     m_World->OnMouseLDown(Detect(event.GetX(), h - event.GetY()));
     m_Transforming = false;
+    // A drag moves the object from here: a release at this point is a click, not a motion.
+    m_LastMotion = event.GetPosition();
 }
 
 void ZorvGLCanvas::OnMouseLUp(wxMouseEvent& event) {
+    // The release's own position ends the drag, even if the motions that led there were lost.
+    CatchUpMotion(event.GetX(), event.GetY(), true);
     m_World->OnMouseLUp(event.GetX(), event.GetY());
     Refresh(true);
 }
@@ -146,10 +153,38 @@ void ZorvGLCanvas::OnMouseRUp(wxMouseEvent&) {
 void ZorvGLCanvas::OnMouseRDoubleDown(wxMouseEvent&) {}
 
 void ZorvGLCanvas::OnMouseMove(wxMouseEvent& event) {
+    ApplyMotion(event.GetX(), event.GetY(), event.LeftIsDown());
+}
+
+void ZorvGLCanvas::ApplyMotion(int x, int y, bool leftDown) {
+    // Every motion reaches the World at once; the repaint is only requested, so that the
+    // paints of motions arriving during a long frame merge into one.
     const wxSize size = GetClientSize();
-    m_World->OnMouseMove(event.GetX(), event.GetY(), size.x, size.y);
-    if (event.LeftIsDown() || m_Transforming)
+    m_World->OnMouseMove(x, y, size.x, size.y);
+    m_LastMotion = wxPoint(x, y);
+    if (leftDown || m_Transforming)
         Refresh(true);
+}
+
+void ZorvGLCanvas::CatchUpMotion(int x, int y, bool leftDown) {
+    if (m_World == nullptr || m_LastMotion == wxDefaultPosition || m_LastMotion == wxPoint(x, y))
+        return;
+    ApplyMotion(x, y, leftDown);
+}
+
+void ZorvGLCanvas::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // Only while the pointer drags or resizes: plain motion changes nothing drawn.
+    if (m_World == nullptr || !(m_World->m_LeftDown || m_Transforming))
+        return;
+    const wxMouseState mouse = wxGetMouseState();
+    if (m_World->m_LeftDown && !mouse.LeftIsDown())
+        return;  // the release is on its way and brings its own position
+    const wxPoint at = ScreenToClient(mouse.GetPosition());
+    // Without a pressed button the canvas sees motions only over itself.
+    if (!mouse.LeftIsDown() && !GetClientRect().Contains(at))
+        return;
+    CatchUpMotion(at.x, at.y, mouse.LeftIsDown());
 }
 
 void ZorvGLCanvas::OnMouseWheel(wxMouseEvent& event) {

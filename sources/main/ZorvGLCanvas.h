@@ -36,6 +36,7 @@ public:
     void OnMouseWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnPopupClick(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     // Forwarding operations of the frame and the controller dialog.
     void OnMenu(int code);
@@ -71,13 +72,20 @@ private:
     // (the viewport is context state, and the context is shared by every window).
     bool MakeCurrent();
     void ShowPopup(int x, int y);
+    // Hands the World a motion to (x, y) and repaints as a motion event would.
+    void ApplyMotion(int x, int y, bool leftDown);
+    // The toolkit drops the last motions of a drag that arrive while a long frame is painted
+    // (it merges motions, and the merged one never comes): when the pointer is no longer where
+    // the World last saw it, the World is given that position first.
+    void CatchUpMotion(int x, int y, bool leftDown);
 
     World* m_World;
     int m_WheelRotation;
     bool m_Transforming;
     wxMenu* m_PopupMenu;
     wxFrame* m_Frame;
-    KeptFrame m_Kept;  // the last picture painted, in the shared context
+    KeptFrame m_Kept;      // the last picture painted, in the shared context
+    wxPoint m_LastMotion;  // the pointer position the World saw last (motion or press)
 
     wxDECLARE_EVENT_TABLE();
 };
