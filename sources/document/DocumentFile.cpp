@@ -3,16 +3,13 @@
 #include "document/DocumentFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include <wx/convauto.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "document/DocumentText.h"
@@ -36,10 +33,6 @@ size_t ByteOrderMarkLength(const char* data, size_t size) {
     if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2))
         return 2;
     return 0;
-}
-
-wxString SystemReason() {
-    return wxSysErrorMsgStr(wxSysErrorCode());
 }
 
 // The four lines, each ended by a line feed, in UTF-8. The scene line is converted block
@@ -112,121 +105,18 @@ ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) 
     return text.empty() ? ReadResult::Empty : ReadResult::Ok;
 }
 
-// ---- ReplacingFile ---------------------------------------------------------------------------
-
-ReplacingFile::~ReplacingFile() {
-    if (!m_Temp.empty()) {
-        wxLogNull quiet;
-        if (m_Open)
-            m_File.Close();
-        wxRemoveFile(m_Temp);
-    }
-}
-
-bool ReplacingFile::Create(const wxString& target, wxString& reason) {
-    wxLogNull quiet;
-    m_Target = target;
-    // The temporary file lives in the target's folder so that the final rename replaces the
-    // target atomically. wxTempFile::Commit removes the target before renaming, which
-    // would lose it if the rename then failed; a plain rename over it cannot.
-    const wxFileName name(target);
-    // The rename is not governed by the target's own permissions, so a read-only file
-    // would be replaced all the same: refuse it as writing into it would.
-    if (name.FileExists() && !name.IsFileWritable()) {
-        reason = wxSysErrorMsgStr(EACCES);
-        return false;
-    }
-    // Created exclusively with the default mode (the user's umask applies), so that it
-    // becomes the file with the permissions a new file would have.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const wxString temp =
-            name.GetPathWithSep() + "." + name.GetFullName() + wxString::Format(".%d.tmp", attempt);
-        if (wxFileName::Exists(temp))
-            continue;
-        if (m_File.Create(temp, false, wxS_DEFAULT)) {
-            m_Temp = temp;
-            m_Open = true;
-            return true;
-        }
-        reason = SystemReason();
-        if (!wxFileName::Exists(temp))
-            return false;
-    }
-    reason = _("no temporary file could be created beside the target");
-    return false;
-}
-
-bool ReplacingFile::Write(const void* data, size_t size, wxString& reason) {
-    if (!m_Open)
-        return false;
-    if (m_File.Write(data, size) != size) {
-        reason = SystemReason();
-        return false;
-    }
-    return true;
-}
-
-bool ReplacingFile::WriteAt(wxFileOffset offset, const void* data, size_t size, wxString& reason) {
-    wxLogNull quiet;
-    const wxFileOffset end = m_Open ? m_File.Tell() : wxInvalidOffset;
-    if (end == wxInvalidOffset || m_File.Seek(offset) == wxInvalidOffset) {
-        reason = SystemReason();
-        return false;
-    }
-    if (!Write(data, size, reason))
-        return false;
-    if (m_File.Seek(end) == wxInvalidOffset) {
-        reason = SystemReason();
-        return false;
-    }
-    return true;
-}
-
-bool ReplacingFile::Commit(wxString& reason) {
-    wxLogNull quiet;
-    if (!m_Open)
-        return false;
-    bool ok = m_File.Flush();
-    if (!ok)
-        reason = SystemReason();
-    m_Open = false;
-    if (!m_File.Close() && ok) {
-        ok = false;
-        reason = SystemReason();
-    }
-    if (!ok)
-        return false;
-    // Keep the permissions of the file being replaced (a new file has the user's default
-    // mode already).
-    wxStructStat st;
-    if (wxFileName::FileExists(m_Target) && wxStat(m_Target, &st) == 0)
-        wxChmod(m_Temp, st.st_mode & 07777);
-    if (!wxRenameFile(m_Temp, m_Target, true)) {
-        reason = SystemReason();
-        return false;
-    }
-    m_Temp.clear();  // it is the target now
-    return true;
-}
-
-// ---- Documents -------------------------------------------------------------------------------
-
 bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason) {
     wxLogNull quiet;
-    reason.clear();
     ReplacingFile file;
     if (!file.Create(path, reason))
         return false;
     bool convertible = true;
-    bool ok = WriteLines(file, sceneLine, convertible, reason);
-    if (!ok && !convertible)
+    if (!WriteLines(file, sceneLine, convertible, reason) && !convertible) {
         // An empty or cut file would be reported as saved: refuse.
         reason = _("the scene holds text that cannot be written as UTF-8");
-    if (ok)
-        ok = file.Commit(reason);
-    if (!ok && reason.empty())
-        reason = _("the file could not be written");
-    return ok;
+        return false;  // the temporary file goes with file
+    }
+    return file.Commit(reason);
 }
 
 }  // namespace Document

@@ -310,6 +310,9 @@ bool ZorvFrame::WriteDocument(const wxString& path) {
         ShowMessage(_("Error saving XML ZORV file. Error description:") + reason,
                     _("XML save error"), wxICON_ERROR | wxOK);
         SetStatusText(_("Error when saving"), kStatusField);
+    } else {
+        // Only now is the document in place under its name.
+        SetStatusText(_("File saved OK"), kStatusField);
     }
     return true;
 }

@@ -254,26 +254,26 @@ bool ZorvGLCanvas::OnXMLFileSave(wxString& text) {
 bool ZorvGLCanvas::OnExport(int id, wxString& path) {
     m_World->OnSaving(true);
     bool saved = false;
+    wxString reason = _("the view could not be drawn");
     if (MakeCurrent()) {
         // The export's frame goes into the kept picture and is read from there (a swap leaves
         // the back buffer undefined in GLX); the window then shows it until the next paint,
         // which draws the decorations again.
         m_Kept.DrawFull(*m_World);
         glFlush();
-        saved = SaveImage(id, path);
+        saved = SaveImage(id, path, reason);
         m_Kept.Present();
         SwapBuffers();
     }
     m_World->OnSaving(false);
     if (!saved) {
-        // The image code has logged its reason; add what failed and show it now rather than
-        // at the next idle time.
-        wxLogError(_("The picture could not be exported to \"%s\"."), path);
+        // Shown now rather than at the next idle time.
+        wxLogError(_("The picture could not be exported to \"%s\": %s"), path, reason);
         wxLog::FlushActive();
     }
     return saved;
 }
 
-bool ZorvGLCanvas::SaveImage(int id, wxString& path) {
-    return GLScene::SaveImage(id, path);
+bool ZorvGLCanvas::SaveImage(int id, wxString& path, wxString& reason) {
+    return GLScene::SaveImage(id, path, reason);
 }

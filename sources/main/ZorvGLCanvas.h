@@ -55,7 +55,7 @@ public:
     // The hits of a 1 x 1 selection pass at OpenGL window point (x, y), origin bottom left.
     // The caller owns the record.
     Tool::Idents* Detect(int x, int y);
-    bool SaveImage(int id, wxString& path);
+    bool SaveImage(int id, wxString& path, wxString& reason);
 
     // Brings the kept picture of the scene up to date (redrawing only what changed since the
     // last paint) and copies it into the back buffer without swapping; false while the canvas

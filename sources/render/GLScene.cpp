@@ -13,6 +13,7 @@
 #include <wx/log.h>
 #include <wx/intl.h>
 
+#include "document/ReplacingFile.h"
 #include "scene/World.h"
 
 namespace GLScene {
@@ -175,7 +176,8 @@ Tool::Idents* Pick(World* world, int x, int y) {
     return idents;
 }
 
-bool SaveImage(int id, const wxString& path) {
+bool SaveImage(int id, const wxString& path, wxString& reason) {
+    reason.clear();
     wxBitmapType type;
     switch (id) {
         case kExportJpeg:
@@ -188,18 +190,23 @@ bool SaveImage(int id, const wxString& path) {
             type = wxBITMAP_TYPE_BMP;
             break;
         default:
+            reason = _("no picture format has this command");
             return false;
     }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = viewport[2], height = viewport[3];
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        reason = _("the view has no pixels");
         return false;
+    }
 
     // wxImage::SetData takes ownership of a malloc'ed buffer.
     auto* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3));
-    if (!data)
+    if (!data) {
+        reason = _("there is not enough memory for the picture");
         return false;
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint framebuffer = 0;
     if (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)
@@ -214,7 +221,19 @@ bool SaveImage(int id, const wxString& path) {
     image.SetMaskFromImage(image, 127, 127, 127);
     image.SetMaskColour(0, 0, 0);
     image.SetOption(wxIMAGE_OPTION_QUALITY, 100);
-    return image.SaveFile(path, type);
+
+    // The image handlers do not all report a failed write (the JPEG writer never does): the
+    // file checks every write itself, and the old picture is replaced only by a whole one.
+    Document::ReplacingFile file;
+    if (!file.Create(path, reason))
+        return false;
+    Document::ReplacingFileStream stream(file);
+    const bool encoded = image.SaveFile(stream, type);
+    if (!encoded && !file.Failed()) {
+        reason = _("the picture could not be encoded");
+        return false;
+    }
+    return file.Commit(reason);
 }
 
 }  // namespace GLScene

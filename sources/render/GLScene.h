@@ -55,9 +55,10 @@ void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
 Tool::Idents* Pick(World* world, int x, int y);
 
 // Reads the bound read framebuffer (a kept image) or else the back buffer, of the current
-// viewport's size, and saves it in the format of the export
-// identifier, mirrored to top-down rows, black transparent where the format allows.
-// Returns false when nothing was written.
-bool SaveImage(int id, const wxString& path);
+// viewport's size, and saves it in the format of the export identifier, mirrored to
+// top-down rows, black transparent where the format allows. The picture replaces an
+// existing file only once it is written whole; false with reason set when nothing was
+// written.
+bool SaveImage(int id, const wxString& path, wxString& reason);
 
 }  // namespace GLScene

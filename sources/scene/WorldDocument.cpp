@@ -278,7 +278,7 @@ bool World::OnXMLFileSave(wxString& text) {
         SetStatus("Error when saving", 4);
         return false;
     }
-    SetStatus("File saved OK", 4);
+    // "File saved OK" is the writer's to say, once the document is in place.
     return true;
 }
 

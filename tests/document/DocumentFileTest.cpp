@@ -206,6 +206,30 @@ TEST_F(DocumentFile, WritingReplacesAnExistingFileWhole) {
     EXPECT_EQ(FilesIn(m_Dir), 1);         // no temporary file left behind
 }
 
+// The replacing file that every writer uses: appends, a header completed at the end, and an
+// uncommitted file that leaves nothing behind.
+TEST_F(DocumentFile, ReplacingFileWritesCompletesAndDiscards) {
+    WriteBytes(Path("out.bin"), "old");
+    wxString reason;
+    {
+        Document::ReplacingFile file;
+        ASSERT_TRUE(file.Create(Path("out.bin"), reason)) << reason;
+        ASSERT_TRUE(file.Write("....body", 8, reason));
+        ASSERT_TRUE(file.WriteAt(0, "head", 4, reason));
+        ASSERT_TRUE(file.Write("!", 1, reason));
+        EXPECT_EQ(ReadBytes(Path("out.bin")), "old");  // not before the commit
+        ASSERT_TRUE(file.Commit(reason)) << reason;
+    }
+    EXPECT_EQ(ReadBytes(Path("out.bin")), "headbody!");
+    {
+        Document::ReplacingFile file;
+        ASSERT_TRUE(file.Create(Path("out.bin"), reason));
+        ASSERT_TRUE(file.Write("new", 3, reason));
+    }
+    EXPECT_EQ(ReadBytes(Path("out.bin")), "headbody!");
+    EXPECT_EQ(FilesIn(m_Dir), 1);
+}
+
 TEST_F(DocumentFile, FailedWritesLeaveTheTargetAsItWas) {
     // The target is a folder: the rename cannot replace it.
     wxFileName::Mkdir(Path("taken.xml"));

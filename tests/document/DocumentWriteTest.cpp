@@ -82,7 +82,7 @@ TEST_F(DocumentWrite, TheFormatsExampleByteForByte) {
     BuildExample();
     const std::string line = SceneLine();
     EXPECT_EQ(line, NewSphere() + ExampleBezier());
-    EXPECT_EQ(m_View.Field(4), "File saved OK");
+    EXPECT_EQ(m_View.Field(4), "Saving file...");  // nothing is saved yet
 
     wxString reason;
     ASSERT_TRUE(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ public:
     void ShowMessage(const wxString& text, const wxString& caption, long style) override {
         m_Shown.push_back({text, caption, style});
     }
+    // Every status text passes m_OnStatus first, so a test can look at the world as it is
+    // when a text appears.
+    void SetStatusText(const wxString& text, int field = 0) override {
+        if (m_OnStatus)
+            m_OnStatus(text, field);
+        ZorvFrame::SetStatusText(text, field);
+    }
+    std::function<void(const wxString&, int)> m_OnStatus;
 
     std::deque<wxString> m_Paths;  // answers of the file dialogs; an empty one cancels
     std::vector<Question> m_Questions;
