@@ -66,15 +66,22 @@ bool KeptFrame::Prepare(int width, int height) {
     m_Failed = true;
     if (!HasFramebuffers())
         return false;
-    // The depth buffer as deep as the window's, so that depth tests decide as they did there.
-    GLint depthBits = 24;
+    // Buffers of the window's own formats, so that colours round and depth tests decide as
+    // they did in the window (a 10-bit visual keeps its 10 bits).
+    GLint redBits = 8, depthBits = 24, depthType = GL_UNSIGNED_NORMALIZED;
+    glGetIntegerv(GL_RED_BITS, &redBits);
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    const GLenum depthFormat = depthBits <= 16   ? GL_DEPTH_COMPONENT16
-                               : depthBits <= 24 ? GL_DEPTH_COMPONENT24
-                                                 : GL_DEPTH_COMPONENT32;
+    if (GLEW_VERSION_3_0 && depthBits > 24)
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &depthType);
+    const GLenum colourFormat = redBits > 8 ? GL_RGB10_A2 : GL_RGBA8;
+    const GLenum depthFormat = depthBits <= 16         ? GL_DEPTH_COMPONENT16
+                               : depthBits <= 24       ? GL_DEPTH_COMPONENT24
+                               : depthType == GL_FLOAT ? GL_DEPTH_COMPONENT32F
+                                                       : GL_DEPTH_COMPONENT32;
     glGenRenderbuffers(1, &m_Colour);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
     glGenRenderbuffers(1, &m_Depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
     glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
@@ -168,6 +175,7 @@ KeptFrame::Drawn KeptFrame::Paint(World& world) {
     if (width <= 0 || height <= 0 || !Prepare(width, height)) {
         GLScene::DrawFullFrame(&world);
         world.ClearDamage();
+        ++m_Counts[static_cast<int>(Drawn::kFull)];
         return m_LastDrawn = Drawn::kFull;
     }
 
@@ -200,6 +208,7 @@ KeptFrame::Drawn KeptFrame::Paint(World& world) {
     m_View = view;
     m_Valid = true;
     Present();
+    ++m_Counts[static_cast<int>(drawn)];
     return m_LastDrawn = drawn;
 }
 

@@ -32,6 +32,8 @@ public:
     void Present();
 
     Drawn LastDrawn() const { return m_LastDrawn; }
+    // How many paints took each path so far.
+    int Count(Drawn drawn) const { return m_Counts[static_cast<int>(drawn)]; }
     // The rectangles the last partial paint redrew (window pixels, origin bottom left).
     const std::vector<WindowRect>& LastRects() const { return m_LastRects; }
     // Whether the frame is kept in a framebuffer object (false: drawn into the back buffer).
@@ -65,5 +67,6 @@ private:
     bool m_Failed = false;  // no framebuffer could be made at m_Width x m_Height
     View m_View{};
     Drawn m_LastDrawn = Drawn::kNothing;
+    int m_Counts[3] = {};
     std::vector<WindowRect> m_LastRects;
 };

@@ -1,5 +1,7 @@
 // The scene controller's deletion, its one-level undo/redo toggle and the clipboard
 // commands (copy, cut, paste, and the re-insert of a cut object by undo).
+#include <optional>
+
 #include <wx/gdicmn.h>
 
 #include "scene/Axis.h"
@@ -119,7 +121,10 @@ void World::OnDoUndoRedo() {
 }
 
 void World::OnCopyPaste(int code) {
-    const SelectionTouch touch(*this);
+    // A copy changes nothing drawn; a cut deletes and a paste adds and selects.
+    std::optional<SelectionTouch> touch;
+    if (code != kCopy)
+        touch.emplace(*this);
     switch (code) {
         case kCopy:
             if (!m_SelObject || m_SelPoint)

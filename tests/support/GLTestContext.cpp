@@ -104,9 +104,13 @@ void Viewport(int& w, int& h) {
 }  // namespace
 
 Picture RenderWorld(World& world) {
+    GLScene::DrawScene(false, &world);
+    return ReadPicture();
+}
+
+Picture ReadPicture() {
     int w, h;
     Viewport(w, h);
-    GLScene::DrawScene(false, &world);
     glFinish();
     std::vector<std::uint8_t> bottomUp(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

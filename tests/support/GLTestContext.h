@@ -42,6 +42,9 @@ public:
     Picture(int w, int h, std::vector<std::uint8_t> rgb) : m_w(w), m_h(h), m_Rgb(std::move(rgb)) {}
     int Width() const { return m_w; }
     int Height() const { return m_h; }
+    bool operator==(const Picture& o) const {
+        return m_w == o.m_w && m_h == o.m_h && m_Rgb == o.m_Rgb;
+    }
     // Pixel at window position (x, y), origin top left as the canvas's mouse coordinates.
     Rgb At(int x, int y) const;
     // Number of pixels in [x0, x1) x [y0, y1) (clipped) that differ from the background grey.
@@ -67,6 +70,8 @@ private:
 // Draws one frame of world exactly as the canvas paints (GLScene::DrawScene(false, ...))
 // into the current context's back buffer and returns it.
 Picture RenderWorld(World& world);
+// The current context's back buffer as it stands, of the viewport's size.
+Picture ReadPicture();
 
 // The real selection pass at canvas pixel (x, yTop) (origin top left, as mouse events),
 // through GLScene::Pick at OpenGL point (x, h - yTop). The caller owns the record (the

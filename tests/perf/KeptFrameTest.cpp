@@ -1,0 +1,305 @@
+// The kept frame: a paint after which nothing changed draws nothing, and a paint after a
+// change redraws only the rectangles the change touches. Whatever the path, the picture must
+// be pixel for pixel the full frame's: two copies of each random scene take the same random
+// operations, one painted through the kept frame, the other drawn in full every time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/defs.h>
+
+#include "GLTestContext.h"
+#include "RandomScene.h"
+#include "render/DrawExtent.h"
+#include "render/KeptFrame.h"
+#include "scene/World.h"
+#include "shapes/Quadric.h"
+#include "surfaces/CtrlPoint.h"
+#include "surfaces/Surface.h"
+
+namespace {
+
+constexpr int kW = 400;
+constexpr int kH = 300;
+
+GLTestContext& Context() {
+    static GLTestContext* context = new GLTestContext(kW, kH);
+    context->MakeCurrent();
+    return *context;
+}
+
+int Differing(const Picture& a, const Picture& b) {
+    if (a == b)
+        return 0;
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            n += !(a.At(x, y) == b.At(x, y));
+    return n;
+}
+
+Picture Paint(KeptFrame& kept, World& world) {
+    kept.Paint(world);
+    return ReadPicture();
+}
+
+// The full frame to compare with, drawn into a framebuffer object as the kept one is: Mesa
+// rasterises into a window's buffer upside down, where a few edge pixels can fall the other
+// way.
+Picture DrawFull(KeptFrame& frame, World& world) {
+    frame.DrawFull(world);
+    frame.Present();
+    return ReadPicture();
+}
+
+// One user operation, chosen by the generator and applied to each copy of the scene through
+// the World's own entry points, as the canvas calls them (picks included).
+class Operations {
+public:
+    explicit Operations(unsigned int seed) : m_Random(seed) {}
+
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
+
+    // Draws the parameters of one operation; Apply then performs it on either copy.
+    void Choose(const World& world) {
+        m_Kind = Int(0, 99);
+        for (int& v : m_Values)
+            v = Int(0, 1 << 20);
+        // Aim most clicks at something drawn: an object's shown position or a control point.
+        const ListBox* objects = world.GetObjects();
+        const Box* target = objects->Item(m_Values[0] % objects->GetCount())->GetData();
+        m_Aim = ProjectToWindow(world, target->m_tx + 0.5f, target->m_ty + 0.5f, target->m_tz);
+        if (const auto* surface = dynamic_cast<const Surface*>(world.m_SelObject)) {
+            const ControlPoint* points = surface->GetCtrlPoints();
+            if (points && !points->IsEmpty() && m_Values[1] % 2 == 0) {
+                const CtrlPoint* p = points->Item(m_Values[2] % points->GetCount())->GetData();
+                m_Aim = ProjectToWindow(world, p->m_tx + 0.25f, p->m_ty + 0.25f, p->m_tz);
+            }
+        }
+        if (m_Values[3] % 4 == 0)
+            m_Aim = {m_Values[4] % kW, m_Values[5] % kH};
+    }
+
+    std::string Apply(World& w) const {
+        const int x = m_Values[6] % kW, y = m_Values[7] % kH;
+        const int k = m_Kind;
+        if (k < 14) {
+            w.OnMouseLDown(PickAt(w, m_Aim.x, m_Aim.y));
+            w.OnMouseLUp(m_Aim.x, m_Aim.y);
+            return "click";
+        }
+        if (k < 34) {
+            // A drag of whatever the press picks, in a few motions.
+            w.OnMouseLDown(PickAt(w, m_Aim.x, m_Aim.y));
+            for (int i = 1; i <= 3; ++i)
+                w.OnMouseMove(m_Aim.x + (x - m_Aim.x) * i / 3, m_Aim.y + (y - m_Aim.y) * i / 3, kW,
+                              kH);
+            w.OnMouseLUp(x, y);
+            return "drag";
+        }
+        if (k < 40) {
+            w.OnMouseWheel(m_Values[8] % 2 ? 1 : -1);
+            return "wheel";
+        }
+        if (k < 48) {
+            static const int keys[] = {WXK_LEFT, WXK_RIGHT, WXK_UP, WXK_DOWN};
+            w.OnKeyDown(keys[m_Values[8] % 4]);
+            return "spin";
+        }
+        if (k < 56) {
+            static const int shapes[] = {1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18};
+            w.OnMenu(shapes[m_Values[8] % 12]);
+            return "create";
+        }
+        if (k < 64) {
+            // A control point for a selected surface (elsewhere: a pick and nothing else).
+            w.OnMouseRDown(x, y, PickAt(w, x, y), kW, kH);
+            w.OnMouseRUp();
+            return "point";
+        }
+        if (k < 68) {
+            w.OnMenu(wxID_DELETE);
+            return "delete";
+        }
+        if (k < 74) {
+            w.OnColor(wxColour(m_Values[8] % 256, m_Values[9] % 256, m_Values[10] % 256));
+            return "colour";
+        }
+        if (k < 80) {
+            w.OnAlpha(m_Values[8] % 101);
+            return "alpha";
+        }
+        if (k < 82) {
+            w.OnText(m_Values[8] % 2 ? "Zorv" : "a_j\nQ");
+            return "text";
+        }
+        if (k < 88) {
+            static const int clip[] = {wxID_COPY, wxID_PASTE, wxID_CUT, 11, 12};
+            w.OnMenu(clip[m_Values[8] % 5]);
+            return "clipboard/undo";
+        }
+        if (k < 93) {
+            // Transform mode: the pointer sets the selected shape's sizes until the right press.
+            w.OnMenu(6007);
+            w.OnMouseMove(x, y, kW, kH);
+            w.OnMouseRUp();
+            return "resize";
+        }
+        if (k < 95) {
+            w.OnMouseMove(x, y, kW, kH);  // plain motion: status texts only
+            return "motion";
+        }
+        // The view: pan, zoom (6020) and scene rotation draw full frames.
+        static const int view[] = {wxID_UP, 6020, 0};
+        const int code = view[m_Values[8] % 3];
+        if (code)
+            w.OnSetControlOrder(code);
+        else
+            w.OnKeyDown(WXK_NUMPAD8);
+        return "view";
+    }
+
+private:
+    std::mt19937 m_Random;
+    int m_Kind = 0;
+    int m_Values[11] = {};
+    PixelPos m_Aim{0, 0};
+};
+
+}  // namespace
+
+TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
+    Context();
+    KeptFrame kept, reference;
+    {
+        World empty(nullptr, nullptr);
+        kept.Paint(empty);
+    }
+    ASSERT_TRUE(kept.IsOffscreen()) << "no framebuffer objects: nothing here would be tested";
+    int counts[3] = {};
+    int redrawn = 0;  // partial paints whose picture differs from the one before
+    int operations = 0;
+    for (unsigned int seed = 1; seed <= 6; ++seed) {
+        World kept_world(nullptr, nullptr), full_world(nullptr, nullptr);
+        RandomScene(seed).Fill(kept_world, seed % 2 ? 20 : 40);
+        RandomScene(seed).Fill(full_world, seed % 2 ? 20 : 40);
+        Operations ops(seed * 7919);
+        Picture before = Paint(kept, kept_world);
+        DrawFull(reference, full_world);  // drawing updates surfaces: both copies start drawn
+        for (int step = 0; step < 32; ++step, ++operations) {
+            ops.Choose(kept_world);
+            const std::string what = ops.Apply(kept_world);
+            ops.Apply(full_world);
+            ASSERT_EQ(kept_world.GetObjects()->GetCount(), full_world.GetObjects()->GetCount());
+            const Picture painted = Paint(kept, kept_world);
+            const KeptFrame::Drawn drawn = kept.LastDrawn();
+            ++counts[static_cast<int>(drawn)];
+            const Picture full = DrawFull(reference, full_world);
+            const int differing = Differing(painted, full);
+            if (differing != 0) {
+                painted.SavePpm("kept-frame-painted.ppm");
+                full.SavePpm("kept-frame-full.ppm");
+            }
+            ASSERT_EQ(differing, 0)
+                << "seed " << seed << ", step " << step << " (" << what << ", drawn "
+                << static_cast<int>(drawn) << ", " << kept.LastRects().size()
+                << " rectangles): pictures written to kept-frame-*.ppm";
+            if (drawn == KeptFrame::Drawn::kPart && Differing(before, painted) > 0)
+                ++redrawn;
+            before = painted;
+        }
+    }
+    std::printf("%d operations: %d painted nothing, %d in part, %d in full; %d parts changed\n",
+                operations, counts[0], counts[1], counts[2], redrawn);
+    // The comparison means something only if many paints took the partial path and changed
+    // the picture there.
+    EXPECT_GT(counts[static_cast<int>(KeptFrame::Drawn::kPart)], operations / 4);
+    EXPECT_GT(redrawn, operations / 8);
+    EXPECT_GT(counts[static_cast<int>(KeptFrame::Drawn::kNothing)], 0);
+}
+
+TEST(KeptFrame, EachKindOfChangeTakesItsPath) {
+    Context();
+    World world(nullptr, nullptr);
+    world.OnMenu(4);  // a sphere at the centre, selected
+    KeptFrame kept;
+    using Drawn = KeptFrame::Drawn;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Drawn expected;
+    } cases[] = {
+        {"first paint", [] {}, Drawn::kFull},
+        {"nothing changed", [] {}, Drawn::kNothing},
+        {"a pick", [&] { delete PickAt(world, 10, 10); }, Drawn::kNothing},
+        {"plain motion", [&] { world.OnMouseMove(30, 30, kW, kH); }, Drawn::kNothing},
+        {"copy", [&] { world.OnMenu(wxID_COPY); }, Drawn::kNothing},
+        {"recolour", [&] { world.OnColor(*wxRED); }, Drawn::kPart},
+        {"spin", [&] { world.OnKeyDown(WXK_LEFT); }, Drawn::kPart},
+        {"a new cone", [&] { world.OnMenu(5); }, Drawn::kPart},
+        {"pan", [&] { world.OnSetControlOrder(wxID_UP); }, Drawn::kFull},
+        {"scene rotation", [&] { world.OnKeyDown(WXK_NUMPAD8); }, Drawn::kFull},
+        {"outside change", [&] { world.TouchAll(); }, Drawn::kFull},
+        {"delete", [&] { world.OnMenu(wxID_DELETE); }, Drawn::kPart},
+        {"nothing again", [] {}, Drawn::kNothing},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        kept.Paint(world);
+        EXPECT_EQ(kept.LastDrawn(), c.expected) << c.what;
+        if (c.expected == Drawn::kPart) {
+            ASSERT_FALSE(kept.LastRects().empty()) << c.what;
+            // A change at the centre is redrawn around it, not over the window.
+            for (const WindowRect& r : kept.LastRects())
+                EXPECT_LT(r.Area(), kW * kH / 4) << c.what;
+        }
+    }
+    // A resize of the viewport is a new picture.
+    glViewport(0, 0, kW / 2, kH / 2);
+    kept.Paint(world);
+    EXPECT_EQ(kept.LastDrawn(), Drawn::kFull);
+    glViewport(0, 0, kW, kH);
+}
+
+TEST(KeptFrame, ExtentsHoldWhatEachObjectDraws) {
+    // Every object of random scenes drawn alone: no pixel outside its rectangle.
+    Context();
+    int objects = 0;
+    for (unsigned int seed = 20; seed < 24; ++seed) {
+        World world(nullptr, nullptr);
+        RandomScene(seed).Fill(world, 40);
+        const auto projector =
+            DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+        for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
+             node = node->GetNext()) {
+            const Box* only = node->GetData();
+            // The selected point's frame is drawn before every object, within its surface's
+            // extent only.
+            if (world.m_SelPoint && only != world.m_SelObject)
+                continue;
+            const WindowRect r =
+                projector.Rect(DrawExtent::Of(*only, only == world.m_SelObject, world.m_SelPoint));
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            world.RenderPart([only](const Box& obj) { return &obj == only; });
+            const Picture alone = ReadPicture();
+            // Picture rows run top-down; the rectangle's bottom-up.
+            int outside = 0, inside = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    if (alone.IsBackground(alone.At(x, y)))
+                        continue;
+                    const int glY = kH - 1 - y;
+                    const bool in = x >= r.x0 && x < r.x1 && glY >= r.y0 && glY < r.y1;
+                    (in ? inside : outside) += 1;
+                }
+            EXPECT_EQ(outside, 0) << "seed " << seed << ", object " << only->GetName();
+            objects += inside > 0;
+        }
+    }
+    EXPECT_GT(objects, 60) << "too few objects drew anything";
+}
