@@ -28,9 +28,7 @@ constexpr int kW = 400;
 constexpr int kH = 300;
 
 GLTestContext& Context() {
-    static GLTestContext* context = new GLTestContext(kW, kH);
-    context->MakeCurrent();
-    return *context;
+    return GLTestContext::Shared(kW, kH);
 }
 
 int Differing(const Picture& a, const Picture& b) {

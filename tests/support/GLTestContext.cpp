@@ -7,6 +7,8 @@
 #include <GL/glx.h>
 
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <stdexcept>
 
 #include "render/GLScene.h"
@@ -62,6 +64,17 @@ GLTestContext::~GLTestContext() {
     if (g.pbuffer)
         glXDestroyPbuffer(g.display, g.pbuffer);
     XCloseDisplay(g.display);
+}
+
+GLTestContext& GLTestContext::Shared(int w, int h) {
+    // Never destroyed: tearing a context down while the process exits races Mesa's own
+    // clean-up; reachable to the end, so no leak either.
+    static std::map<std::pair<int, int>, GLTestContext*> contexts;
+    GLTestContext*& context = contexts[{w, h}];
+    if (!context)
+        context = new GLTestContext(w, h);
+    context->MakeCurrent();
+    return *context;
 }
 
 void GLTestContext::MakeCurrent() {

@@ -29,6 +29,8 @@ public:
     int Width() const { return m_w; }
     int Height() const { return m_h; }
     void MakeCurrent();
+    // One context of each size for the whole test run, made current.
+    static GLTestContext& Shared(int w, int h);
 
 private:
     struct Impl;
