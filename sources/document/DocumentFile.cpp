@@ -64,23 +64,10 @@ bool WriteLines(ReplacingFile& file, const wxString& sceneLine, bool& convertibl
     }
 }
 
-}  // namespace
-
-ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) {
-    // The caller reports failures itself; the toolkit's own log messages would repeat them.
-    wxLogNull quiet;
-    text.clear();
-    reason.clear();
-
-    std::string bytes;
-    if (!ReadRegularFile(path, bytes, reason))
-        return ReadResult::Failed;
+// Decodes bytes that are neither empty nor a byte-order mark alone, and joins their lines.
+ReadResult DecodeText(const std::string& bytes, wxString& text, wxString& reason) {
     const char* data = bytes.data();
     const size_t size = bytes.size();
-    // A byte-order mark and nothing else is an empty text, whatever encoding it announces.
-    if (size == 0 || size == ByteOrderMarkLength(data, size))
-        return ReadResult::Empty;
-
     // A byte-order mark selects UTF-8, UTF-16 or UTF-32; without one the bytes must be
     // UTF-8. (wxConvAuto would otherwise fall back to Latin-1 and never fail, and
     // wxTextFile takes a failed conversion of a short file for an empty one.)
@@ -97,12 +84,68 @@ ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) 
         throw std::bad_alloc();
     std::free(probe);
     text = wxString(data, conv, size);
-    bytes = std::string();
     // The lines joined with nothing between them: every line break (LF, CR LF, lone CR)
     // simply goes.
     text.Replace("\r", "");
     text.Replace("\n", "");
     return text.empty() ? ReadResult::Empty : ReadResult::Ok;
+}
+
+// Reads the file; Empty for no bytes or a byte-order mark alone, whatever encoding it names.
+ReadResult ReadBytes(const wxString& path, std::string& bytes, wxString& reason) {
+    reason.clear();
+    if (!ReadRegularFile(path, bytes, reason))
+        return ReadResult::Failed;
+    if (bytes.empty() || bytes.size() == ByteOrderMarkLength(bytes.data(), bytes.size())) {
+        bytes.clear();
+        return ReadResult::Empty;
+    }
+    return ReadResult::Ok;
+}
+
+}  // namespace
+
+ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) {
+    // The caller reports failures itself; the toolkit's own log messages would repeat them.
+    wxLogNull quiet;
+    text.clear();
+    std::string bytes;
+    const ReadResult read = ReadBytes(path, bytes, reason);
+    if (read != ReadResult::Ok)
+        return read;
+    return DecodeText(bytes, text, reason);
+}
+
+ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& reason) {
+    wxLogNull quiet;
+    const ReadResult read = ReadBytes(path, bytes, reason);
+    if (read != ReadResult::Ok)
+        return read;
+    // The toolkit's decoder looks for a byte-order mark in the first bytes and refuses a
+    // short text that could be the start of one: a text starting with a byte that begins a
+    // mark (NUL, or 0xEF of the UTF-8 mark) takes the decoder's way.
+    const unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (first != 0x00u && first != 0xEFu && IsCanonicalUtf8(bytes.data(), bytes.size())) {
+        // UTF-8 that decoding and encoding again would give back byte for byte: the bytes
+        // are the text already, and only the line breaks go.
+        bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
+                                   [](char c) { return c == '\r' || c == '\n'; }),
+                    bytes.end());
+        return bytes.empty() ? ReadResult::Empty : ReadResult::Ok;
+    }
+    // A byte-order mark, UTF-16 or UTF-32, or forms only the toolkit's decoder takes: the
+    // text is decoded as Open always has, then given to the parser in UTF-8.
+    wxString text;
+    const ReadResult decoded = DecodeText(bytes, text, reason);
+    bytes = std::string();
+    if (decoded != ReadResult::Ok)
+        return decoded;
+    bytes.reserve(text.length() + 1);
+    // Text without a UTF-8 form (beyond U+10FFFF) reaches the parser as no text at all, as
+    // the scene's own conversion of a text hands it over.
+    if (!AppendUtf8(bytes, text))
+        bytes.clear();
+    return ReadResult::Ok;
 }
 
 bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason) {

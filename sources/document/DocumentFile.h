@@ -2,6 +2,8 @@
 // temporary file in the target's folder so that an existing file is never half-written.
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
 // Every file the program writes goes through Document::ReplacingFile.
@@ -14,6 +16,13 @@ enum class ReadResult { Ok, Failed, Empty };
 // Reads path with automatic encoding detection and joins its lines without separators.
 // Failed: the file cannot be opened or decoded (reason says why).
 ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason);
+
+// The same text as ReadTextFile, as the UTF-8 bytes the parser reads, with room for the
+// terminating NUL it needs. A UTF-8 document without byte-order mark goes from the file's
+// bytes straight to these (no wide copy of a large document is made); any other document is
+// decoded as ReadTextFile decodes it. Ok may come with no bytes for a text that has no UTF-8
+// form, which the scene then refuses as it refuses that text.
+ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& reason);
 
 // Writes declaration, root start tag, sceneLine and root end tag, each followed by one line
 // feed, in UTF-8 without byte-order mark. On failure the target is left as it was and

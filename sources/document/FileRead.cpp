@@ -95,7 +95,10 @@ bool ReadRegularFile(const wxString& path, std::string& bytes, wxString& reason,
         return false;
 
     const auto size = static_cast<size_t>(st.st_size);
-    bytes.resize(size);  // std::bad_alloc when memory runs out
+    // One byte more for the NUL the parser needs after the text, so that adding it later
+    // does not copy the whole document. std::bad_alloc when memory runs out.
+    bytes.reserve(size + 1);
+    bytes.resize(size);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = read(fd.Get(), &bytes[done], size - done);

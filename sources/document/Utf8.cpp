@@ -3,6 +3,7 @@
 #include "document/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Document {
 
@@ -58,6 +59,56 @@ bool AppendUtf8(std::string& out, const wchar_t* p, size_t n) {
         } else {
             return false;
         }
+    }
+    return true;
+}
+
+bool IsCanonicalUtf8(const char* p, size_t n) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    size_t i = 0;
+    while (i < n) {
+        // Documents are almost all ASCII: eight bytes at a time while no high bit is set.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, b + i, sizeof word);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+        }
+        if (i == n)
+            break;
+        const unsigned char lead = b[i];
+        if (lead < 0x80u) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        std::uint32_t code, least;
+        if (lead >= 0xC2u && lead <= 0xDFu) {
+            length = 2;
+            code = lead & 0x1Fu;
+            least = 0x80u;
+        } else if (lead >= 0xE0u && lead <= 0xEFu) {
+            length = 3;
+            code = lead & 0x0Fu;
+            least = 0x800u;
+        } else if (lead >= 0xF0u && lead <= 0xF4u) {
+            length = 4;
+            code = lead & 0x07u;
+            least = 0x10000u;
+        } else {
+            return false;  // a continuation byte, an overlong lead or no UTF-8 lead at all
+        }
+        if (n - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((b[i + k] & 0xC0u) != 0x80u)
+                return false;
+            code = (code << 6) | (b[i + k] & 0x3Fu);
+        }
+        if (code < least || code > 0x10FFFFu)
+            return false;
+        i += length;
     }
     return true;
 }

@@ -16,4 +16,11 @@ bool AppendUtf8(std::string& out, const wxString& s);
 // The same for n wide characters from p.
 bool AppendUtf8(std::string& out, const wchar_t* p, size_t n);
 
+// True when the toolkit's UTF-8 decoding of the n bytes at p, encoded again by AppendUtf8,
+// gives the same bytes: well-formed sequences of at most four bytes, none longer than its
+// code point needs, none beyond U+10FFFF (surrogate code points come back unchanged too).
+// Such bytes need not be decoded to wide characters to be handed to the parser. Any other
+// bytes may still be text the toolkit decodes (it takes some overlong forms) or refuses.
+bool IsCanonicalUtf8(const char* p, size_t n);
+
 }  // namespace Document

@@ -1,6 +1,7 @@
 // The main window's event table and command handlers: shapes, edit commands, windows, colour,
 // text, opacity, object selector, export, and the scene document's Open, Save and Save As.
 #include <new>
+#include <string>
 
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
@@ -243,11 +244,14 @@ void ZorvFrame::OnOpen(wxCommandEvent&) {
 bool ZorvFrame::OpenDocument(const wxString& path) {
     // Nothing of this window changes until the document has been read and accepted: a wrong
     // file must neither empty the scene nor become the path that Save overwrites.
-    wxString text, reason;
+    // The document's UTF-8 bytes go to the parser as read: a large document is never held
+    // a second time in wide characters.
+    std::string bytes;
+    wxString reason;
     Document::ReadResult result;
     try {
         wxBusyCursor busy;
-        result = Document::ReadTextFile(path, text, reason);
+        result = Document::ReadDocumentFile(path, bytes, reason);
     } catch (const std::bad_alloc& e) {
         // The file fits the size bound but not the memory left: the scene stays.
         ShowMessage(_("Error opening XML ZORV file. Error description:") + Document::Description(e),
@@ -267,7 +271,7 @@ bool ZorvFrame::OpenDocument(const wxString& path) {
             break;
         case Document::ReadResult::Ok: {
             wxBusyCursor busy;
-            opened = m_Canvas->OnXMLFileOpen(text);
+            opened = m_Canvas->OnXMLFileOpenUtf8(bytes);
         } break;
     }
     if (opened) {

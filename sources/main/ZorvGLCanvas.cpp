@@ -247,6 +247,10 @@ bool ZorvGLCanvas::OnXMLFileOpen(wxString& text) {
     return m_World->OnXMLFileOpen(text);
 }
 
+bool ZorvGLCanvas::OnXMLFileOpenUtf8(std::string& bytes) {
+    return m_World->OnXMLFileOpenUtf8(bytes);
+}
+
 bool ZorvGLCanvas::OnXMLFileSave(wxString& text) {
     return m_World->OnXMLFileSave(text);
 }

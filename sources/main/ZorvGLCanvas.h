@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>  // GLEW must come before the toolkit's GL headers.
 
+#include <string>
+
 #include <wx/glcanvas.h>
 
 #include "render/KeptFrame.h"
@@ -50,6 +52,7 @@ public:
     // the picture could not be written.
     bool OnExport(int id, wxString& path);
     bool OnXMLFileOpen(wxString& text);
+    bool OnXMLFileOpenUtf8(std::string& bytes);
     bool OnXMLFileSave(wxString& text);
 
     // The hits of a 1 x 1 selection pass at OpenGL window point (x, y), origin bottom left.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -83,6 +84,9 @@ public:
     // The scene document: the scene line of a document, and a scene from a document.
     bool OnXMLFileSave(wxString& text);
     bool OnXMLFileOpen(const wxString& text);
+    // The same from the text's UTF-8 bytes, which the parser reads in place: they are left
+    // changed. Opens exactly what OnXMLFileOpen opens from the same text.
+    bool OnXMLFileOpenUtf8(std::string& bytes);
 
     const ListBox* GetObjects() const { return m_Objects; }
 
@@ -145,6 +149,9 @@ private:
     void ShowMessage(const wxString& text, const wxString& caption, long style);
     void SetCursor(wxStockCursor cursor);
     unsigned int TakeName() { return m_NextName++; }
+    // Replaces the scene by the document in buffer (its UTF-8 bytes, parsed in place), or
+    // when text is given by the document in text, converted into buffer first.
+    bool OpenDocument(std::string& buffer, const wxString* text);
 
     // Whether one of the readable hit records names box.
     static bool IsHit(const Box* box, const Tool::Idents* hits);

@@ -283,16 +283,27 @@ bool World::OnXMLFileSave(wxString& text) {
 }
 
 bool World::OnXMLFileOpen(const wxString& text) {
+    std::string buffer;
+    return OpenDocument(buffer, &text);
+}
+
+bool World::OnXMLFileOpenUtf8(std::string& bytes) {
+    return OpenDocument(bytes, nullptr);
+}
+
+bool World::OpenDocument(std::string& buffer, const wxString* text) {
     SetStatus("Opening file...", 4);
     Objects objects;
     unsigned int next = 1;
     try {
         // The parser works in place and needs a NUL-terminated private copy. Text that the
         // UTF-8 conversion refuses leaves it empty.
-        std::string buffer;
-        buffer.reserve(text.length() + 1);
-        if (!Document::AppendUtf8(buffer, text))
+        if (text) {
             buffer.clear();
+            buffer.reserve(text->length() + 1);
+            if (!Document::AppendUtf8(buffer, *text))
+                buffer.clear();
+        }
         const size_t size = buffer.size();
         buffer.push_back('\0');
         // The document's memory pool is large: keep it off the stack.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <random>
 #include <sstream>
 
 #include <wx/dir.h>
@@ -20,6 +21,7 @@
 #include "DocumentFixture.h"
 #include "document/DocumentFile.h"
 #include "document/FileRead.h"
+#include "document/Utf8.h"
 
 using Document::ReadResult;
 using DocumentFile = DocumentFixture;
@@ -76,6 +78,60 @@ TEST_F(DocumentFile, ReadingJoinsLinesAndDetectsTheEncoding) {
     wxString text, reason;
     EXPECT_EQ(Document::ReadTextFile(Path("missing.xml"), text, reason), ReadResult::Failed);
     EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST_F(DocumentFile, BytesReadStraightFromTheFileAreTheBytesOfTheDecodedText) {
+    // What Open hands the parser: read as bytes, or decoded and converted back to UTF-8.
+    // Both must give the same result, reason and bytes for every file.
+    const auto compare = [&](const std::string& bytes, const std::string& what) {
+        SCOPED_TRACE(what);
+        WriteBytes(Path("in.xml"), bytes);
+        wxString text, slowReason, fastReason;
+        std::string fast = "old";
+        const ReadResult slow = Document::ReadTextFile(Path("in.xml"), text, slowReason);
+        ASSERT_EQ(Document::ReadDocumentFile(Path("in.xml"), fast, fastReason), slow);
+        EXPECT_EQ(fastReason, slowReason);
+        std::string converted;
+        if (slow == ReadResult::Ok && !Document::AppendUtf8(converted, text))
+            converted.clear();
+        EXPECT_EQ(fast, converted);
+    };
+    const std::string cases[] = {
+        "<a>\n<b/>\r\n</a>\r",
+        "\xef\xbb\xbf<a>\xc3\xa4</a>\n",              // UTF-8 with its mark
+        std::string("\xff\xfe<\0a\0/\0>\0\n\0", 12),  // UTF-16 LE
+        std::string("\0\0\xfe\xff\0\0\0<", 8),        // UTF-32 BE
+        "\xef\xbb\xbf",
+        "\r\n",
+        "",
+        "<a>\xc2\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf \xef\xbf\xbf</a>",
+        "<a>\xed\xa0\x80</a>",                  // a surrogate, which the toolkit takes as it is
+        "<a>\xe0\x80\x80\xf0\x80\x80\xaf</a>",  // overlong forms the toolkit decodes
+        "<a>\xf4\x90\x80\x80</a>",              // beyond U+10FFFF: decoded, but has no UTF-8 form
+        "<a>\xc0\xaf</a>",
+        "<a>\xe4\xff</a>",
+        "<a>\x80</a>",
+        "<a>\xe2\x82</a>",
+        "\xef\xbb\xbf\xe2\x82",
+        std::string("<a>\0</a>", 8),
+        "<a>\xef\xbb\xbf</a>",
+    };
+    for (const std::string& c : cases)
+        compare(c, "case " + c);
+    // Random short texts over the bytes where UTF-8 has its boundaries.
+    const unsigned char pool[] = {'a',  '\n', '\r', 0x00, 0x7F, 0x80, 0xBF, 0xC0, 0xC1, 0xC2,
+                                  0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0x9F, 0xA0};
+    std::mt19937 random(15);
+    for (int i = 0; i < 1200; ++i) {
+        std::string bytes;
+        const int n = static_cast<int>(random() % 12);
+        for (int k = 0; k < n; ++k)
+            bytes += static_cast<char>(pool[random() % sizeof pool]);
+        std::string hex;
+        for (char ch : bytes)
+            hex += " " + std::to_string(static_cast<unsigned char>(ch));
+        compare(bytes, "random" + hex);
+    }
 }
 
 // Special and huge files: each is refused (or read) at once with its real reason, and nothing
