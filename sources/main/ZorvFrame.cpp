@@ -14,6 +14,7 @@
 #include "main/ZorvControl.h"
 #include "main/ZorvGLCanvas.h"
 #include "main/ZorvGLContext.h"
+#include "scene/SceneExport.h"
 
 namespace {
 constexpr int kSliderId = 6014;
@@ -166,6 +167,9 @@ void ZorvFrame::PopulateMenu() {
     AddItem(exportMenu, 6008, "Export as &JPEG with 100% of quality");
     AddItem(exportMenu, 6009, "Export as &PNG");
     AddItem(exportMenu, 6010, "Export as &BMP");
+    exportMenu->AppendSeparator();
+    AddItem(exportMenu, SceneExport::kExportObj, "Export scene as &OBJ");
+    AddItem(exportMenu, SceneExport::kExportStl, "Export scene as &STL");
     auto* help = new wxMenu;
     AddItem(help, wxID_HELP, wxEmptyString, m_HelpBitmap);
 

@@ -45,6 +45,7 @@ public:
     void OnCut(wxCommandEvent& event);
     void OnColor(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
+    void OnExportScene(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
@@ -77,6 +78,8 @@ protected:
     virtual bool AskColour(wxColourData& data);
     // AskText: the text entry; empty when cancelled.
     virtual wxString AskText();
+    // AskReplace: whether an existing file may be replaced (yes or no).
+    virtual bool AskReplace(const wxString& path);
 
 private:
     void PopulateBitmaps();

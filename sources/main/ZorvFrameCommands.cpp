@@ -6,6 +6,7 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -19,6 +20,7 @@
 #include "main/ZorvGLCanvas.h"
 #include "main/ZorvHelp.h"
 #include "render/GLScene.h"
+#include "scene/SceneExport.h"
 
 namespace {
 constexpr int kComboId = 6015;
@@ -51,6 +53,8 @@ wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_MENU(GLScene::kExportJpeg, ZorvFrame::OnExport)
     EVT_MENU(GLScene::kExportPng, ZorvFrame::OnExport)
     EVT_MENU(GLScene::kExportBmp, ZorvFrame::OnExport)
+    EVT_MENU(SceneExport::kExportObj, ZorvFrame::OnExportScene)
+    EVT_MENU(SceneExport::kExportStl, ZorvFrame::OnExportScene)
     EVT_MENU(wxID_DELETE, ZorvFrame::OnDelete)
     EVT_MENU(wxID_UNDO, ZorvFrame::OnUndo)
     EVT_MENU(wxID_REDO, ZorvFrame::OnRedo)
@@ -230,6 +234,31 @@ void ZorvFrame::OnExport(wxCommandEvent& event) {
                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
         return;
     m_Canvas->OnExport(id, path);
+}
+
+bool ZorvFrame::AskReplace(const wxString& path) {
+    return wxMessageBox(wxString::Format(_("The file \"%s\" already exists. Replace it?"), path),
+                        wxMessageBoxCaptionStr, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        this) == wxYES;
+}
+
+void ZorvFrame::OnExportScene(wxCommandEvent& event) {
+    const int id = event.GetId();
+    const bool obj = id == SceneExport::kExportObj;
+    const wxString wildcard = obj ? "OBJ files (*.obj)|*.obj" : "STL files (*.stl)|*.stl";
+    wxString path;
+    if (!AskPath(obj ? _("Export the scene as OBJ") : _("Export the scene as STL"), "scene",
+                 wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+        return;
+    // A name without extension gets the format's; the dialog asked about the name as typed,
+    // so a file of the completed name is not replaced without asking.
+    if (wxFileName(path).GetExt().empty()) {
+        path += obj ? ".obj" : ".stl";
+        if (wxFileName::Exists(path) && !AskReplace(path))
+            return;
+    }
+    wxBusyCursor busy;
+    m_Canvas->OnExportScene(id, path);
 }
 
 void ZorvFrame::OnOpen(wxCommandEvent&) {

@@ -243,6 +243,14 @@ void ZorvGLCanvas::OnText(wxString& text) {
     m_World->OnText(text);
 }
 
+bool ZorvGLCanvas::OnExportScene(int id, const wxString& path) {
+    // The capture draws with the shared context, made current with this canvas's viewport,
+    // which the NURBS surfaces are sampled by as in this view.
+    if (m_World == nullptr || !MakeCurrent())
+        return false;
+    return m_World->OnExportScene(id, path);
+}
+
 bool ZorvGLCanvas::OnXMLFileOpen(wxString& text) {
     return m_World->OnXMLFileOpen(text);
 }

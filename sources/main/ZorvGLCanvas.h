@@ -51,6 +51,9 @@ public:
     // Draws a frame without decorations and saves it; false (after telling the user) when
     // the picture could not be written.
     bool OnExport(int id, wxString& path);
+    // The scene's geometry as OBJ or STL (SceneExport's identifiers) with this canvas's
+    // view; the World tells the user the outcome.
+    bool OnExportScene(int id, const wxString& path);
     bool OnXMLFileOpen(wxString& text);
     bool OnXMLFileOpenUtf8(std::string& bytes);
     bool OnXMLFileSave(wxString& text);

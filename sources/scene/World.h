@@ -69,6 +69,8 @@ public:
     // Appends one entry per scene object (the object selector clears itself first).
     void OnComboObject(wxItemContainer& combo);
     void OnComboSelect(const wxString& entry);
+    // The object selector's entry for an object ("Sphere::1").
+    static wxString SelectorEntry(const Box& obj);
     void OnText(const wxString& text);
     void OnColor(const wxColour& colour);
     void OnAlpha(int alpha);
@@ -87,6 +89,10 @@ public:
     // The same from the text's UTF-8 bytes, which the parser reads in place: they are left
     // changed. Opens exactly what OnXMLFileOpen opens from the same text.
     bool OnXMLFileOpenUtf8(std::string& bytes);
+
+    // The scene's geometry as OBJ (SceneExport::kExportObj) or STL (kExportStl), with the
+    // current OpenGL context; the outcome goes to the status bar, a failure to a message box.
+    bool OnExportScene(int id, const wxString& path);
 
     const ListBox* GetObjects() const { return m_Objects; }
 

@@ -287,46 +287,46 @@ bool World::OnKeyDown(int key) {
     }
 }
 
+wxString World::SelectorEntry(const Box& box) {
+    Box* obj = const_cast<Box*>(&box);
+    if (obj->GetName() == Axis::kName)
+        return wxGetTranslation("Coordinate system::99999999");
+    // The first matching type names the entry; the rhombic label is spelled with an h.
+    const char* label = nullptr;
+    if (dynamic_cast<Cone*>(obj))
+        label = "Cone";
+    else if (dynamic_cast<Sphere*>(obj))
+        label = "Sphere";
+    else if (dynamic_cast<Cylinder*>(obj))
+        label = "Cylinder";
+    else if (dynamic_cast<Teapot*>(obj))
+        label = "Teapot";
+    else if (dynamic_cast<NURBS*>(obj))
+        label = "NURBS";
+    else if (dynamic_cast<BEZIER*>(obj))
+        label = "BEZIER";
+    else if (dynamic_cast<Text*>(obj))
+        label = "Text";
+    else if (dynamic_cast<Tetrahedron*>(obj))
+        label = "Tetrahedron";
+    else if (dynamic_cast<Octahedron*>(obj))
+        label = "Octahedron";
+    else if (dynamic_cast<Dodecahedron*>(obj))
+        label = "Dodecahedron";
+    else if (dynamic_cast<Icosahedron*>(obj))
+        label = "Icosahedron";
+    else if (dynamic_cast<RombicDodecahedron*>(obj))
+        label = "RhombicDodecahedron";
+    else if (dynamic_cast<Torus*>(obj))
+        label = "Torus";
+    wxString entry = label ? wxGetTranslation(label) : wxString();
+    entry << "::" << Tool::Math::ConvertNumber<int>(static_cast<int>(obj->GetName()));
+    return entry;
+}
+
 void World::OnComboObject(wxItemContainer& combo) {
-    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
-         node = node->GetNext()) {
-        Box* obj = node->GetData();
-        if (obj->GetName() == Axis::kName) {
-            combo.Append(wxGetTranslation("Coordinate system::99999999"));
-            continue;
-        }
-        // The first matching type names the entry; the rhombic label is spelled with an h.
-        const char* label = nullptr;
-        if (dynamic_cast<Cone*>(obj))
-            label = "Cone";
-        else if (dynamic_cast<Sphere*>(obj))
-            label = "Sphere";
-        else if (dynamic_cast<Cylinder*>(obj))
-            label = "Cylinder";
-        else if (dynamic_cast<Teapot*>(obj))
-            label = "Teapot";
-        else if (dynamic_cast<NURBS*>(obj))
-            label = "NURBS";
-        else if (dynamic_cast<BEZIER*>(obj))
-            label = "BEZIER";
-        else if (dynamic_cast<Text*>(obj))
-            label = "Text";
-        else if (dynamic_cast<Tetrahedron*>(obj))
-            label = "Tetrahedron";
-        else if (dynamic_cast<Octahedron*>(obj))
-            label = "Octahedron";
-        else if (dynamic_cast<Dodecahedron*>(obj))
-            label = "Dodecahedron";
-        else if (dynamic_cast<Icosahedron*>(obj))
-            label = "Icosahedron";
-        else if (dynamic_cast<RombicDodecahedron*>(obj))
-            label = "RhombicDodecahedron";
-        else if (dynamic_cast<Torus*>(obj))
-            label = "Torus";
-        wxString entry = label ? wxGetTranslation(label) : wxString();
-        entry << "::" << Tool::Math::ConvertNumber<int>(static_cast<int>(obj->GetName()));
-        combo.Append(entry);
-    }
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node; node = node->GetNext())
+        combo.Append(SelectorEntry(*node->GetData()));
 }
 
 void World::OnComboSelect(const wxString& entry) {

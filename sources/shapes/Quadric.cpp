@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 
 #include "document/DocumentText.h"
+#include "objects/DrawStyle.h"
 #include "objects/Decorations.h"
 #include "scene/Textout.h"
 
@@ -147,28 +148,34 @@ void Teapot::Draw() {
     EndDraw();
 }
 
-// The five solids drawn at unit size and scaled by m_w.
-#define ZORV_SCALED_SOLID(Class, Form, Primitive) \
-    Class::Class(unsigned int name) {             \
-        m_Name = name;                            \
-    }                                             \
-    void Class::Save(wxString& text) {            \
-        SavePlain(*this, text, Form);             \
-    }                                             \
-    void Class::Draw() {                          \
-        BeginDraw();                              \
-        glScalef(m_w, m_w, m_w);                  \
-        LoadName();                               \
-        Primitive();                              \
-        EndDraw();                                \
+// The five solids drawn at unit size and scaled by m_w. A capture draws freeglut's filled
+// solid instead of the wire one: both are made from the same vertex array, the wire one
+// outlining each face with a line loop, the filled one splitting the faces into triangles.
+#define ZORV_SCALED_SOLID(Class, Form, Primitive, FilledPrimitive) \
+    Class::Class(unsigned int name) {                              \
+        m_Name = name;                                             \
+    }                                                              \
+    void Class::Save(wxString& text) {                             \
+        SavePlain(*this, text, Form);                              \
+    }                                                              \
+    void Class::Draw() {                                           \
+        BeginDraw();                                               \
+        glScalef(m_w, m_w, m_w);                                   \
+        LoadName();                                                \
+        if (DrawStyle::Filled())                                   \
+            FilledPrimitive();                                     \
+        else                                                       \
+            Primitive();                                           \
+        EndDraw();                                                 \
     }
 
-ZORV_SCALED_SOLID(Tetrahedron, "Tetrahedron", glutWireTetrahedron)
-ZORV_SCALED_SOLID(Octahedron, "Octahedron", glutWireOctahedron)
-ZORV_SCALED_SOLID(Dodecahedron, "Dodecahedron", glutWireDodecahedron)
-ZORV_SCALED_SOLID(Icosahedron, "Icosahedron", glutWireIcosahedron)
+ZORV_SCALED_SOLID(Tetrahedron, "Tetrahedron", glutWireTetrahedron, glutSolidTetrahedron)
+ZORV_SCALED_SOLID(Octahedron, "Octahedron", glutWireOctahedron, glutSolidOctahedron)
+ZORV_SCALED_SOLID(Dodecahedron, "Dodecahedron", glutWireDodecahedron, glutSolidDodecahedron)
+ZORV_SCALED_SOLID(Icosahedron, "Icosahedron", glutWireIcosahedron, glutSolidIcosahedron)
 // freeglut offers the rhombic dodecahedron too, so it is visible like its siblings.
-ZORV_SCALED_SOLID(RombicDodecahedron, "RombicDodecahedron", glutWireRhombicDodecahedron)
+ZORV_SCALED_SOLID(RombicDodecahedron, "RombicDodecahedron", glutWireRhombicDodecahedron,
+                  glutSolidRhombicDodecahedron)
 
 #undef ZORV_SCALED_SOLID
 
@@ -223,7 +230,11 @@ void Torus::DrawBox() {
 void Torus::Draw() {
     BeginDraw();
     LoadName();
-    glutWireTorus(m_ScaleW, m_ScaleH, 10, 10);
+    // The filled torus is made from the same rings and sides as the wire one.
+    if (DrawStyle::Filled())
+        glutSolidTorus(m_ScaleW, m_ScaleH, 10, 10);
+    else
+        glutWireTorus(m_ScaleW, m_ScaleH, 10, 10);
     EndDraw();
 }
 

@@ -12,6 +12,7 @@
 #include <wx/log.h>
 
 #include "document/DocumentText.h"
+#include "objects/DrawStyle.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ void FillKnots(float* knots, int n) {
 // document can put one a million units away) asked for millions of samples and one frame
 // took minutes. Such a net is sampled with a fixed parametric step instead; every other net
 // keeps GLU's own sampling.
-void ChooseSampling(GLUnurbs* renderer, const float (*grid)[Surface::kGridSide][3], int rows) {
+void ChooseSampling(GLUnurbs* renderer, const float (*grid)[Surface::kGridSide][3], int rows,
+                    const DrawStyle::ViewSampling& view) {
     constexpr double kTolerance = 50.0;  // GLU's default sampling tolerance in pixels
     constexpr double kMaxSamples = 128.0;
     GLdouble model[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::copy(view.model, view.model + 16, model);
+    std::copy(view.projection, view.projection + 16, projection);
+    const GLint* viewport = view.viewport;
     bool bounded = true;
     double window[Surface::kGridSide][Surface::kGridSide][2] = {};
     for (int r = 0; r < rows && bounded; ++r)
@@ -89,6 +90,15 @@ void ChooseSampling(GLUnurbs* renderer, const float (*grid)[Surface::kGridSide][
     gluNurbsProperty(renderer, GLU_V_STEP, static_cast<GLfloat>(kMaxSamples));
 }
 
+// The matrices GLU samples by when it loads them itself: what OpenGL holds now.
+DrawStyle::ViewSampling CurrentSampling() {
+    DrawStyle::ViewSampling view;
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.model);
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
+    glGetIntegerv(GL_VIEWPORT, view.viewport);
+    return view;
+}
+
 }  // namespace
 
 // ---- BEZIER --------------------------------------------------------------------------------
@@ -117,7 +127,8 @@ void BEZIER::Draw() {
     glMap2f(GL_MAP2_VERTEX_3, 0.0f, 10.0f, 3, 8, 0.0f, 10.0f, 24, rows, &m_Grid[0][0][0]);
     glEnable(GL_MAP2_VERTEX_3);
     glMapGrid2f(20, 0.0f, 10.0f, 20, 0.0f, 10.0f);
-    glEvalMesh2(GL_LINE, 0, 20, 0, 20);
+    // Filled, the same grid of evaluated points is emitted as quads instead of lines.
+    glEvalMesh2(DrawStyle::Filled() ? GL_FILL : GL_LINE, 0, 20, 0, 20);
     glDisable(GL_MAP2_VERTEX_3);
 }
 
@@ -236,11 +247,25 @@ void NURBS::Draw() {
         FillKnots(local.data(), 2 * rows);
         knots = local.data();
     }
-    ChooseSampling(m_Renderer, m_Grid, rows);
+    // A capture draws under matrices of its own: GLU then samples by the view's matrices,
+    // which it is given, and tessellates the same patch filled instead of outlined.
+    const DrawStyle::Capture* capture = DrawStyle::Current();
+    ChooseSampling(m_Renderer, m_Grid, rows, capture ? capture->sampling : CurrentSampling());
+    if (capture) {
+        const DrawStyle::ViewSampling& view = capture->sampling;
+        gluNurbsProperty(m_Renderer, GLU_AUTO_LOAD_MATRIX, GL_FALSE);
+        gluLoadSamplingMatrices(m_Renderer, view.model, view.projection, view.viewport);
+        if (capture->filled)
+            gluNurbsProperty(m_Renderer, GLU_DISPLAY_MODE, GLU_FILL);
+    }
     gluBeginSurface(m_Renderer);
     gluNurbsSurface(m_Renderer, 2 * rows, knots, 16, m_TKnots, 24, 3, &m_Grid[0][0][0], rows, 8,
                     GL_MAP2_VERTEX_3);
     gluEndSurface(m_Renderer);
+    if (capture) {
+        gluNurbsProperty(m_Renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
+        gluNurbsProperty(m_Renderer, GLU_AUTO_LOAD_MATRIX, GL_TRUE);
+    }
 }
 
 void NURBS::DrawBox() {

@@ -1,0 +1,254 @@
+// Writing the scene's captured geometry as OBJ + MTL or binary STL. Objects are captured
+// and written one at a time into a block that goes to the file whenever it is full, so a
+// large scene's geometry is never held whole.
+#include "scene/SceneExport.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include "document/DocumentFile.h"
+#include "objects/Object.h"
+#include "render/GeometryCapture.h"
+#include "scene/Axis.h"
+#include "scene/World.h"
+
+namespace SceneExport {
+
+namespace {
+
+constexpr size_t kBlock = 1 << 20;
+
+// Text or bytes gathered for one file and written block by block.
+class Block {
+public:
+    explicit Block(Document::ReplacingFile& file) : m_File(file) { m_Data.reserve(kBlock + 4096); }
+
+    std::string& Data() { return m_Data; }
+    bool Flush(wxString& reason, bool always = false) {
+        if (m_Data.size() < kBlock && !always)
+            return true;
+        const bool ok = m_File.Write(m_Data.data(), m_Data.size(), reason);
+        m_Data.clear();
+        return ok;
+    }
+
+    void Text(const char* s) { m_Data.append(s); }
+    void Text(const wxString& s) { m_Data.append(s.utf8_str().data()); }
+    // The shortest text that reads back as the same float.
+    void Number(float v) {
+        char buffer[32];
+        m_Data.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    }
+    void Number(size_t v) {
+        char buffer[24];
+        m_Data.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    }
+    void Float32(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        Uint32(bits);
+    }
+    void Uint32(std::uint32_t v) {  // little-endian, whatever the host
+        const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                           char(v >> 24)};
+        m_Data.append(b, 4);
+    }
+
+private:
+    Document::ReplacingFile& m_File;
+    std::string m_Data;
+};
+
+// The objects of the scene that are exported: every one but the axis.
+template <typename F>
+bool ForEachObject(World& world, F&& f) {
+    for (auto node = world.GetObjects()->GetFirst(); node; node = node->GetNext()) {
+        Box* obj = node->GetData();
+        if (obj == world.m_Axis || obj->GetName() == Axis::kName)
+            continue;
+        if (!f(*obj))
+            return false;
+    }
+    return true;
+}
+
+bool CaptureFailed(const Box& obj, wxString& reason) {
+    reason = wxString::Format(_("the geometry of %s could not be taken from OpenGL"),
+                              World::SelectorEntry(obj));
+    return false;
+}
+
+void Colour(Block& out, const Object& obj) {
+    out.Text("Kd ");
+    out.Number(obj.m_Color.Red() / 255.0f);
+    out.Text(" ");
+    out.Number(obj.m_Color.Green() / 255.0f);
+    out.Text(" ");
+    out.Number(obj.m_Color.Blue() / 255.0f);
+    out.Text("\nd ");
+    out.Number(obj.m_Alpha / 100.0f);
+    out.Text("\n");
+}
+
+bool WriteObj(World& world, GeometryCapture& capture, const wxString& path, Summary& summary,
+              wxString& reason) {
+    const wxString mtlPath = MaterialPath(path);
+    Document::ReplacingFile objFile, mtlFile;
+    if (!mtlFile.Create(mtlPath, reason) || !objFile.Create(path, reason))
+        return false;
+
+    Block mtl(mtlFile);
+    mtl.Text("# ZORVShape scene materials: one per object, its colour and opacity\n");
+    const bool materials = ForEachObject(world, [&](Box& obj) {
+        mtl.Text("\nnewmtl ");
+        mtl.Text(World::SelectorEntry(obj));
+        mtl.Text("\n");
+        Colour(mtl, obj);
+        return mtl.Flush(reason);
+    });
+    if (!materials || !mtl.Flush(reason, true))
+        return false;
+
+    Block obj(objFile);
+    obj.Text("# ZORVShape scene, in scene units\nmtllib ");
+    obj.Text(wxFileName(mtlPath).GetFullName());
+    obj.Text("\n");
+    ObjectGeometry g;
+    size_t base = 1;  // OBJ counts vertices from 1 across the whole file
+    const bool objects = ForEachObject(world, [&](Box& box) {
+        if (!capture.Capture(box, g))
+            return CaptureFailed(box, reason);
+        const wxString name = World::SelectorEntry(box);
+        obj.Text("\no ");
+        obj.Text(name);
+        obj.Text("\nusemtl ");
+        obj.Text(name);
+        obj.Text("\n");
+        for (size_t i = 0; i < g.vertices.size(); i += 3) {
+            obj.Text("v ");
+            obj.Number(g.vertices[i]);
+            obj.Text(" ");
+            obj.Number(g.vertices[i + 1]);
+            obj.Text(" ");
+            obj.Number(g.vertices[i + 2]);
+            obj.Text("\n");
+        }
+        for (size_t i = 0; i < g.triangles.size(); i += 3) {
+            obj.Text("f ");
+            obj.Number(base + g.triangles[i]);
+            obj.Text(" ");
+            obj.Number(base + g.triangles[i + 1]);
+            obj.Text(" ");
+            obj.Number(base + g.triangles[i + 2]);
+            obj.Text("\n");
+        }
+        for (size_t i = 0; i < g.lines.size();) {
+            const size_t n = g.lines[i++];
+            obj.Text("l");
+            for (size_t k = 0; k < n; ++k) {
+                obj.Text(" ");
+                obj.Number(base + g.lines[i++]);
+            }
+            obj.Text("\n");
+        }
+        base += g.VertexCount();
+        ++summary.objects;
+        summary.triangles += g.TriangleCount();
+        return obj.Flush(reason);
+    });
+    if (!objects || !obj.Flush(reason, true))
+        return false;
+    return mtlFile.Commit(reason) && objFile.Commit(reason);
+}
+
+bool WriteStl(World& world, GeometryCapture& capture, const wxString& path, Summary& summary,
+              wxString& reason) {
+    Document::ReplacingFile file;
+    if (!file.Create(path, reason))
+        return false;
+    Block out(file);
+    // 80 bytes of header that must not begin with "solid" (the mark of ASCII STL), then
+    // the triangle count, completed at the end.
+    std::string header = "ZORVShape scene, binary STL, scene units";
+    header.resize(80, ' ');
+    out.Data().append(header);
+    out.Uint32(0);
+    ObjectGeometry g;
+    const bool objects = ForEachObject(world, [&](Box& box) {
+        if (!capture.Capture(box, g))
+            return CaptureFailed(box, reason);
+        if (!g.HasSurface()) {
+            ++summary.leftOut;
+            return true;
+        }
+        const float* v = g.vertices.data();
+        for (size_t i = 0; i < g.triangles.size(); i += 3) {
+            const float* a = v + 3 * size_t(g.triangles[i]);
+            const float* b = v + 3 * size_t(g.triangles[i + 1]);
+            const float* c = v + 3 * size_t(g.triangles[i + 2]);
+            // The normal from the winding, counter-clockwise seen from outside.
+            const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+            const double w[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+            double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                           u[0] * w[1] - u[1] * w[0]};
+            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            for (double& x : n)
+                x = length > 0.0 ? x / length : 0.0;
+            for (double x : n)
+                out.Float32(static_cast<float>(x));
+            for (const float* p : {a, b, c})
+                for (int k = 0; k < 3; ++k)
+                    out.Float32(p[k]);
+            out.Data().append(2, '\0');  // attribute byte count
+        }
+        ++summary.objects;
+        summary.triangles += g.TriangleCount();
+        return out.Flush(reason);
+    });
+    if (!objects || !out.Flush(reason, true))
+        return false;
+    if (summary.triangles > 0xFFFFFFFFu) {
+        reason = _("the scene has more triangles than an STL file can count");
+        return false;
+    }
+    Block patch(file);
+    patch.Uint32(static_cast<std::uint32_t>(summary.triangles));
+    if (!file.WriteAt(80, patch.Data().data(), 4, reason))
+        return false;
+    return file.Commit(reason);
+}
+
+}  // namespace
+
+wxString MaterialPath(const wxString& objPath) {
+    wxFileName name(objPath);
+    if (name.GetExt().Lower() == "mtl")
+        return objPath + ".mtl";  // never the OBJ file itself
+    name.SetExt("mtl");
+    return name.GetFullPath();
+}
+
+bool Write(World& world, int id, const wxString& path, Summary& summary, wxString& reason) {
+    summary = Summary();
+    reason.clear();
+    if (id != kExportObj && id != kExportStl)
+        return false;
+    GeometryCapture capture(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+    if (!capture.IsReady()) {
+        reason = _("the OpenGL context offers no framebuffer object to capture the scene in");
+        return false;
+    }
+    const bool ok = id == kExportObj ? WriteObj(world, capture, path, summary, reason)
+                                     : WriteStl(world, capture, path, summary, reason);
+    if (!ok && reason.empty())
+        reason = _("the file could not be written");
+    return ok;
+}
+
+}  // namespace SceneExport

@@ -1,0 +1,35 @@
+// The scene's geometry as files other programs read: Wavefront OBJ with its MTL materials,
+// and binary STL. What is written is what the view draws, captured from OpenGL
+// (render/GeometryCapture), in scene units.
+#pragma once
+
+#include <cstddef>
+
+#include <wx/string.h>
+
+class World;
+
+namespace SceneExport {
+
+// Command identifiers of the two exports (beside the picture exports' 6008 to 6010).
+constexpr int kExportObj = 6101;
+constexpr int kExportStl = 6102;
+
+struct Summary {
+    int objects = 0;       // objects written
+    size_t triangles = 0;  // triangles written
+    int leftOut = 0;       // objects without a surface, which STL cannot hold
+};
+
+// Every object of the world but the axis, in list order, with the current OpenGL context.
+// OBJ: one object per scene object named as the object selector names it, its triangles
+// as faces and its line-only drawing as polylines, and beside it (the same name with the
+// extension .mtl) one material per object with its colour and opacity. STL: one binary
+// solid of every object's triangles. Files are replaced only when written completely;
+// false with the reason otherwise.
+bool Write(World& world, int id, const wxString& path, Summary& summary, wxString& reason);
+
+// The material file written beside an OBJ file.
+wxString MaterialPath(const wxString& objPath);
+
+}  // namespace SceneExport
