@@ -140,28 +140,14 @@ double FeedbackRadius(const std::function<void()>& draw, double* minX = nullptr,
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
     double radius = 0, x0 = 1e30, x1 = -1e30, y0 = 1e30, y1 = -1e30;
-    for (int i = 0; i < n;) {
-        const int token = static_cast<int>(buffer[i++]);
-        int count = 0;
-        if (token == GL_POLYGON_TOKEN)
-            count = static_cast<int>(buffer[i++]);
-        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
-            count = 2;
-        else if (token == GL_POINT_TOKEN)
-            count = 1;
-        else if (token == GL_PASS_THROUGH_TOKEN) {
-            ++i;
-            continue;
-        }
-        for (int k = 0; k < count; ++k, i += 3) {
-            const double x = ((buffer[i] - vp[0]) / vp[2] * 2 - 1) * kScale;
-            const double y = ((buffer[i + 1] - vp[1]) / vp[3] * 2 - 1) * kScale;
-            const double z = (buffer[i + 2] * 2 - 1) * kScale;
-            radius = std::max(radius, std::sqrt(x * x + y * y + z * z));
-            x0 = std::min(x0, x), x1 = std::max(x1, x);
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
+    ForEachFeedbackVertex(buffer.data(), n, [&](float wx, float wy, float wz) {
+        const double x = ((wx - vp[0]) / vp[2] * 2 - 1) * kScale;
+        const double y = ((wy - vp[1]) / vp[3] * 2 - 1) * kScale;
+        const double z = (wz * 2 - 1) * kScale;
+        radius = std::max(radius, std::sqrt(x * x + y * y + z * z));
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    });
     if (minX)
         *minX = x0, *maxX = x1, *minY = y0, *maxY = y1;
     return radius;

@@ -116,6 +116,26 @@ void Viewport(int& w, int& h) {
 
 }  // namespace
 
+void ForEachFeedbackVertex(const float* buffer, int n,
+                           const std::function<void(float, float, float)>& f) {
+    for (int i = 0; i < n;) {
+        const int token = static_cast<int>(buffer[i++]);
+        int count = 0;
+        if (token == GL_POLYGON_TOKEN)
+            count = static_cast<int>(buffer[i++]);
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            count = 2;
+        else if (token == GL_POINT_TOKEN)
+            count = 1;
+        else if (token == GL_PASS_THROUGH_TOKEN)
+            ++i;
+        else
+            return;  // not a token of GL_3D feedback
+        for (int k = 0; k < count; ++k, i += 3)
+            f(buffer[i], buffer[i + 1], buffer[i + 2]);
+    }
+}
+
 Picture RenderWorld(World& world) {
     GLScene::DrawScene(false, &world);
     return ReadPicture();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,11 @@ private:
     int m_w, m_h;
     std::vector<std::uint8_t> m_Rgb;
 };
+
+// Every vertex of the first n floats of a GL_3D feedback buffer, in order: f(x, y, z)
+// with window coordinates.
+void ForEachFeedbackVertex(const float* buffer, int n,
+                           const std::function<void(float, float, float)>& f);
 
 // Draws one frame of world exactly as the canvas paints (GLScene::DrawScene(false, ...))
 // into the current context's back buffer and returns it.

@@ -1,0 +1,133 @@
+// One scene per kind exported as OBJ and STL and read by importers nobody here wrote:
+// assimp reads both without error and finds the objects, vertices and faces we wrote;
+// admesh finds no error in the STL, and no hole in the closed solids.
+#include <wx/colour.h>
+
+#include "ExportFixture.h"
+#include "objects/Object.h"
+#include "scene/SceneExport.h"
+#include "scene/World.h"
+#include "shapes/Quadric.h"
+#include "surfaces/Surface.h"
+
+namespace {
+
+struct Kind {
+    const char* name;
+    int code;                           // command code, or 1 / 2 for a surface
+    int points;                         // control points of a surface
+    bool closed;                        // a closed mesh: admesh finds every facet connected
+    int vertices = -1, triangles = -1;  // expected where the tessellation fixes them
+};
+
+// The shapes with the counts their tessellation gives; the surfaces with one, two and
+// eight rows of control points.
+const Kind kKinds[] = {
+    {"Sphere", 4, 0, true, 872, 1740},  // 30 slices, 30 stacks, a fan at each pole
+    {"Cylinder", 3, 0, false, 930, 1800},
+    {"Cone", 5, 0, false, 901, 1770},  // the apex ring collapses: 30 triangles fewer
+    {"Teapot", 6, 0, false},
+    {"Tetrahedron", 13, 0, true, 4, 4},
+    {"Octahedron", 14, 0, true, 6, 8},
+    {"Dodecahedron", 15, 0, true, 20, 36},
+    {"Icosahedron", 16, 0, true, 12, 20},
+    {"RhombicDodecahedron", 17, 0, true, 14, 24},
+    {"Torus", 18, 0, true},
+    {"BEZIER 8", 2, 8, false, 21, 0},  // one row: a curve, written as a polyline
+    {"BEZIER 16", 2, 16, false, 441, 800},
+    {"BEZIER 64", 2, 64, false, 441, 800},
+    {"NURBS 8", 1, 8, false},
+    {"NURBS 16", 1, 16, false},
+    {"NURBS 64", 1, 64, false},
+};
+
+}  // namespace
+
+class Importers : public ExportFixture {};
+
+TEST_F(Importers, ReadEveryKindAsWritten) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        SetUp();
+        Box* obj = kind.points ? SurfaceWith(kind.code, kind.points) : Shape(kind.code);
+        obj->SetColor(wxColour(200, 40, 90));
+        obj->SetAlpha(70);
+        const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
+        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath)));
+        const wxString objStatus = m_View.Field(4);
+        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath)));
+        const wxString stlStatus = m_View.Field(4);
+
+        const ObjFile back = ReadObj(objPath);
+        ASSERT_TRUE(back.ok);
+        ASSERT_EQ(back.objects.size(), 1u);  // the axis is never exported
+        const ObjFile::Object& o = back.objects[0];
+        EXPECT_EQ(o.name, World::SelectorEntry(*obj).utf8_string());
+        EXPECT_EQ(o.material, o.name);
+        ASSERT_EQ(back.materials.count(o.material), 1u);
+        const ObjFile::Material& m = back.materials.at(o.material);
+        EXPECT_FLOAT_EQ(m.kd[0], 200 / 255.0f);
+        EXPECT_FLOAT_EQ(m.kd[1], 40 / 255.0f);
+        EXPECT_FLOAT_EQ(m.kd[2], 90 / 255.0f);
+        EXPECT_FLOAT_EQ(m.d, 0.7f);
+        if (kind.vertices >= 0) {
+            EXPECT_EQ(static_cast<int>(back.vertices.size()), kind.vertices);
+            EXPECT_EQ(static_cast<int>(o.faces.size()), kind.triangles);
+        }
+        const size_t triangles = o.faces.size();
+        const bool surface = triangles > 0;
+        EXPECT_EQ(surface, kind.points != 8) << "only a single row of points has no surface";
+        if (!surface) {
+            EXPECT_FALSE(o.lines.empty());
+        }
+        EXPECT_EQ(objStatus,
+                  wxString::Format("Scene exported as OBJ: 1 objects, %zu triangles", triangles));
+        EXPECT_EQ(stlStatus,
+                  wxString::Format("Scene exported as STL: %d objects, %zu triangles, %d "
+                                   "without a surface left out",
+                                   surface ? 1 : 0, triangles, surface ? 0 : 1));
+
+        // Every face uses three distinct vertices defined under its own object.
+        for (const auto& f : o.faces)
+            for (int i : f)
+                ASSERT_TRUE(i >= o.vertices.front() && i <= o.vertices.back());
+
+        const AssimpReport objReport = AssimpInfo(objPath);
+        ASSERT_TRUE(objReport.imported) << objReport.text;
+        ASSERT_EQ(objReport.perMesh.size(), 1u) << objReport.text;
+        EXPECT_EQ(objReport.perMesh[0].name, o.name);
+        EXPECT_EQ(objReport.perMesh[0].vertices, static_cast<int>(back.vertices.size()));
+        if (surface) {
+            EXPECT_EQ(objReport.perMesh[0].faces, static_cast<int>(triangles));
+        }
+
+        const StlFile stl = ReadStl(stlPath);
+        ASSERT_TRUE(stl.ok);
+        EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
+        EXPECT_EQ(stl.facets.size(), triangles);
+        if (!surface)
+            continue;
+        const AssimpReport stlReport = AssimpInfo(stlPath);
+        ASSERT_TRUE(stlReport.imported) << stlReport.text;
+        EXPECT_EQ(stlReport.faces, static_cast<int>(triangles)) << stlReport.text;
+
+        const AdmeshReport mesh = Admesh(stlPath);
+        ASSERT_TRUE(mesh.read) << mesh.text;
+        EXPECT_EQ(mesh.facets, static_cast<int>(triangles)) << mesh.text;
+        EXPECT_EQ(mesh.degenerate, 0) << mesh.text;
+        // admesh fills the holes of an open mesh (and fixes the normals of what it adds), so
+        // these hold for the closed meshes only.
+        if (kind.closed) {
+            EXPECT_EQ(mesh.normalsFixed, 0) << "normals follow the winding\n" << mesh.text;
+            EXPECT_EQ(mesh.disconnected, 0) << mesh.text;
+            EXPECT_EQ(mesh.parts, 1) << mesh.text;
+            EXPECT_EQ(mesh.reversed, 0) << "one consistent winding\n" << mesh.text;
+            EXPECT_EQ(mesh.backwards, 0) << mesh.text;
+        }
+        // Counter-clockwise seen from outside, the teapot too (freeglut winds its own filled
+        // teapot the other way).
+        if (kind.closed || kind.code == 6) {
+            EXPECT_GT(mesh.volume, 0.0) << mesh.text;
+        }
+    }
+}
