@@ -12,7 +12,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-#include "document/DocumentFile.h"
+#include "document/ReplacingFile.h"
 #include "objects/Object.h"
 #include "render/GeometryCapture.h"
 #include "scene/Axis.h"
