@@ -54,6 +54,8 @@ public:
     wxColour m_ColourAnswer;
     wxString m_TextAnswer;
     int m_TextQuestions = 0;
+    std::deque<bool> m_ReplaceAnswers;  // answers of the replace questions; none: no
+    std::vector<wxString> m_ReplaceQuestions;
 
 protected:
     bool AskPath(const wxString& message, const wxString& defaultFile, const wxString& wildcard,
@@ -62,6 +64,14 @@ protected:
     wxString AskText() override {
         ++m_TextQuestions;
         return m_TextAnswer;
+    }
+    bool AskReplace(const wxString& path) override {
+        m_ReplaceQuestions.push_back(path);
+        if (m_ReplaceAnswers.empty())
+            return false;
+        const bool yes = m_ReplaceAnswers.front();
+        m_ReplaceAnswers.pop_front();
+        return yes;
     }
 };
 

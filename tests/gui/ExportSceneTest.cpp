@@ -1,0 +1,165 @@
+// Exporting the scene's geometry from the Export menu: the two items after the pictures',
+// their dialogs, the extension a bare name gets (and the question before that completed
+// name replaces a file), and a scene holding every kind exported as OBJ and STL that assimp
+// and admesh read.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+#include "GuiHarness.h"
+#include "Importers.h"
+#include "scene/SceneExport.h"
+#include "surfaces/CtrlPoint.h"
+#include "surfaces/Surface.h"
+
+namespace {
+
+std::string Bytes(const wxString& path) {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+class ExportScene : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        m_Dir = wxFileName::CreateTempFileName("zorvscene");
+        wxRemoveFile(m_Dir);
+        wxMkdir(m_Dir);
+    }
+    void TearDown() override {
+        wxFileName::Rmdir(m_Dir, wxPATH_RMDIR_RECURSIVE);
+        GuiTest::TearDown();
+    }
+    wxString File(const char* name) const { return m_Dir + "/" + name; }
+
+    // Every kind of the Surface and Text menus, the surfaces with two rows of points.
+    void EveryKind() {
+        for (int id : {6003, 6004, 6005, 6006, 6024, 6025, 6026, 6027, 6028, 6029})
+            Command(id);
+        m_Frame->m_TextAnswer = "Two\nlines";
+        Command(6011);
+        for (int id : {6001, 6002}) {
+            Command(id);
+            auto* surface = dynamic_cast<Surface*>(TheWorld().m_SelObject);
+            ASSERT_NE(surface, nullptr);
+            for (int i = 0; i < 16; ++i) {
+                surface->GetCtrlPoints()->Append(
+                    new CtrlPoint(TheWorld().m_NextName++, -10.0f + i % 8, 5.0f + i / 8,
+                                  1.0f + 0.1f * (i % 3), 0, 0, 0.5f, 0.5f));
+                surface->Increment();
+            }
+        }
+    }
+
+    wxString m_Dir;
+};
+
+TEST_F(ExportScene, ItemsFollowThePictureExportsAfterASeparator) {
+    wxMenuBar* bar = m_Frame->GetMenuBar();
+    const int index = bar->FindMenu("Export Canvas");
+    ASSERT_NE(index, wxNOT_FOUND);
+    const wxMenuItemList& items = bar->GetMenu(index)->GetMenuItems();
+    ASSERT_EQ(items.GetCount(), 6u);
+    const int ids[] = {
+        6008, 6009, 6010, wxID_SEPARATOR, SceneExport::kExportObj, SceneExport::kExportStl};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(items[i]->GetId(), ids[i]) << i;
+    EXPECT_TRUE(items[3]->IsSeparator());
+    EXPECT_EQ(items[4]->GetItemLabel(), "Export scene as &OBJ");
+    EXPECT_EQ(items[5]->GetItemLabel(), "Export scene as &STL");
+    // Outside every range of the program's own and the toolkit's standard identifiers.
+    for (int id : {SceneExport::kExportObj, SceneExport::kExportStl}) {
+        EXPECT_FALSE(id >= 5000 && id <= 5038);
+        EXPECT_FALSE(id >= 6001 && id <= 6029);
+    }
+}
+
+TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
+    EveryKind();
+    const size_t objects = ObjectCount() - 1;  // all but the axis
+    ASSERT_EQ(objects, 13u);
+
+    struct Case {
+        int id;
+        const char* message;
+        const char* wildcard;
+        const char* file;
+    } const cases[] = {
+        {SceneExport::kExportObj, "Export the scene as OBJ", "OBJ files (*.obj)|*.obj",
+         "scene.obj"},
+        {SceneExport::kExportStl, "Export the scene as STL", "STL files (*.stl)|*.stl",
+         "scene.stl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_Frame->m_Questions.clear();
+        m_Frame->m_Paths = {File("scene")};  // no extension: the format's is added
+        Command(c.id);
+        ASSERT_EQ(m_Frame->m_Questions.size(), 1u);
+        const TestFrame::Question& q = m_Frame->m_Questions[0];
+        EXPECT_EQ(q.message, c.message);
+        EXPECT_EQ(q.defaultFile, "scene");
+        EXPECT_EQ(q.wildcard, c.wildcard);
+        EXPECT_EQ(q.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        EXPECT_TRUE(m_Frame->m_ReplaceQuestions.empty());
+        ASSERT_TRUE(wxFileExists(File(c.file)));
+        EXPECT_FALSE(wxFileExists(File("scene")));
+
+        const AssimpReport report = AssimpInfo(File(c.file).utf8_string());
+        ASSERT_TRUE(report.imported) << report.text;
+        if (c.id == SceneExport::kExportObj) {
+            EXPECT_TRUE(wxFileExists(File("scene.mtl")));
+            // One mesh per object; the text's strokes are a mesh of lines.
+            EXPECT_EQ(report.perMesh.size(), objects) << report.text;
+            EXPECT_TRUE(Field(4).StartsWith("Scene exported as OBJ: 13 objects, ")) << Field(4);
+        } else {
+            // One solid of every surface: the text is left out.
+            EXPECT_TRUE(Field(4).StartsWith("Scene exported as STL: 12 objects, ")) << Field(4);
+            EXPECT_TRUE(Field(4).EndsWith(" triangles, 1 without a surface left out")) << Field(4);
+            const AdmeshReport mesh = Admesh(File(c.file).utf8_string());
+            ASSERT_TRUE(mesh.read) << mesh.text;
+            EXPECT_EQ(mesh.degenerate, 0) << mesh.text;
+            EXPECT_EQ(static_cast<size_t>(mesh.facets),
+                      ReadStl(File(c.file).utf8_string()).facets.size());
+        }
+    }
+    EXPECT_TRUE(m_Frame->m_Shown.empty());
+}
+
+TEST_F(ExportScene, CompletedNameReplacesAFileOnlyWhenTheUserAgrees) {
+    Command(6004);
+    std::ofstream(File("scene.stl").fn_str()) << "kept";
+    m_Frame->m_Paths = {File("scene")};
+    m_Frame->m_ReplaceAnswers = {false};
+    Command(SceneExport::kExportStl);
+    ASSERT_EQ(m_Frame->m_ReplaceQuestions.size(), 1u);
+    EXPECT_EQ(m_Frame->m_ReplaceQuestions[0], File("scene.stl"));
+    EXPECT_EQ(Bytes(File("scene.stl")), "kept");
+
+    m_Frame->m_Paths = {File("scene")};
+    m_Frame->m_ReplaceAnswers = {true};
+    Command(SceneExport::kExportStl);
+    EXPECT_EQ(ReadStl(File("scene.stl").utf8_string()).facets.size(), 1740u);
+
+    // A name with an extension of its own is taken as it stands (the dialog asked about it).
+    m_Frame->m_ReplaceQuestions.clear();
+    m_Frame->m_Paths = {File("scene.stl")};
+    Command(SceneExport::kExportStl);
+    EXPECT_TRUE(m_Frame->m_ReplaceQuestions.empty());
+}
+
+TEST_F(ExportScene, CancelledExportWritesNothing) {
+    Command(6004);
+    Command(SceneExport::kExportObj);  // no answer scripted: cancelled
+    EXPECT_EQ(m_Frame->m_Questions.size(), 1u);
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(m_Dir, &files), 0u);
+    EXPECT_FALSE(Field(4).StartsWith("Scene exported"));
+}
