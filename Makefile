@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+TIDY_BUILD ?= build-tidy
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
@@ -11,7 +12,7 @@ STRICT_FLAGS = $(if $(CI),-DZORV_WERROR=ON,)
 XVFB = xvfb-run -a -s '-screen 0 1600x1200x24'
 TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
 
-.PHONY: all deps build asan run test test-fast bench fuzz valgrind clean format
+.PHONY: all deps build asan run test test-fast bench fuzz valgrind clean format format-check tidy
 
 all: build
 
@@ -60,5 +61,16 @@ valgrind: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Fails (listing the files) when a file does not follow .clang-format; CI runs it.
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+# The bug-prone and performance checks of .clang-tidy over the program's sources. Its own
+# build tree: clang-tidy cannot read the compiler's precompiled headers.
+tidy: deps
+	cmake -S . -B $(TIDY_BUILD) -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS) > /dev/null
+	run-clang-tidy -p $(TIDY_BUILD) -j $(JOBS) -quiet '$(CURDIR)/sources/'
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD)

@@ -6,23 +6,13 @@
 
 #include <vector>
 
-#include <wx/log.h>
+#include <wx/string.h>
 
 #include "GLTestContext.h"
+#include "LogCapture.h"
 #include "render/GLScene.h"
 
 namespace {
-
-class LogRecorder : public wxLog {
-public:
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level == wxLOG_Error)
-            errors.push_back(msg);
-    }
-};
 
 std::vector<unsigned int> g_Codes;
 size_t g_Next = 0;
@@ -33,13 +23,9 @@ unsigned int NextCode() {
 std::vector<wxString> Drain(std::vector<unsigned int> codes) {
     g_Codes = std::move(codes);
     g_Next = 0;
-    LogRecorder* recorder = new LogRecorder;
-    wxLog* previous = wxLog::SetActiveTarget(recorder);
+    LogCapture log;
     GLScene::DrainGLErrors(NextCode);
-    std::vector<wxString> errors = recorder->errors;
-    wxLog::SetActiveTarget(previous);
-    delete recorder;
-    return errors;
+    return log.m_Errors;
 }
 
 }  // namespace
@@ -58,12 +44,9 @@ TEST(CheckGLError, ReportsEachCodeAndStopsAtARepeat) {
 
 TEST(CheckGLError, ReportsARealErrorOnce) {
     GLTestContext gl(64, 64);
-    LogRecorder* recorder = new LogRecorder;
-    wxLog* previous = wxLog::SetActiveTarget(recorder);
+    LogCapture log;
     glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
     GLScene::CheckGLError();
     GLScene::CheckGLError();  // the first check reset the state
-    wxLog::SetActiveTarget(previous);
-    EXPECT_EQ(recorder->errors, (std::vector<wxString>{"OpenGL error 1280"}));
-    delete recorder;
+    EXPECT_EQ(log.m_Errors, (std::vector<wxString>{"OpenGL error 1280"}));
 }

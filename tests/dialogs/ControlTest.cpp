@@ -43,13 +43,13 @@ protected:
             ++m_Paints;
             e.Skip();
         });
-        DialogsTest::Pump(200);
+        Pump(200);
         m_Canvas->Update();
     }
     void TearDown() override {
         if (m_Frame)
             m_Frame->Destroy();
-        DialogsTest::Pump(50);
+        Pump(50);
     }
 
     // Clicks the button with the identifier and returns whether the canvas repainted.
@@ -63,7 +63,7 @@ protected:
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
         m_Canvas->Update();
-        DialogsTest::Pump(30);
+        Pump(30);
         return m_Paints > before;
     }
     World& Scene() { return *m_Canvas->GetWorld(); }

@@ -1,6 +1,5 @@
-// Shared helpers of the dialog tests and the test process's application object: the
-// program's own ZorvApp (main windows ask it for the shared context), with start-up left
-// for the tests to run themselves.
+// Shared helpers of the dialog tests: the program's resources registered once, and reading
+// back what the X server shows.
 #include "DialogsFixture.h"
 
 #include <X11/Xlib.h>
@@ -9,29 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include <wx/app.h>
 #include <wx/filesys.h>
 #include <wx/fs_inet.h>
-#include <wx/time.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
-#include "TestSupport.h"
 #include "main/Resources.h"
-#include "main/ZorvApp.h"
-
-namespace {
-
-class TestApp : public ZorvApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-const bool g_AppFactorySet =
-    (TestSupport::SetAppFactory([]() -> wxApp* { return new TestApp; }), true);
-
-}  // namespace
 
 namespace DialogsTest {
 
@@ -43,15 +25,6 @@ void EnsureResources() {
     wxFileSystem::AddHandler(new wxInternetFSHandler);
     wxXmlResource::Get()->InitAllHandlers();
     InitXmlResource();
-}
-
-void Pump(int ms) {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    do {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    } while (wxGetLocalTimeMillis() < end);
-    wxTheApp->Yield(true);
 }
 
 wxRect ScreenClientRect(const wxWindow* w) {

@@ -1,9 +1,11 @@
-// Shared helpers of the dialog tests: the program's resources registered once, running the
-// toolkit's pending events for a while, and reading back what the X server shows.
+// Shared helpers of the dialog tests: the program's resources registered once and reading
+// back what the X server shows; running the toolkit's events is EventLoop.h's Pump.
 #pragma once
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+
+#include "EventLoop.h"
 
 class wxWindow;
 
@@ -11,8 +13,6 @@ namespace DialogsTest {
 
 // Resource handlers, the internet file system and InitXmlResource(), as start-up does.
 void EnsureResources();
-// Runs pending toolkit events (paints, timers need a modal loop) for about ms milliseconds.
-void Pump(int ms);
 // The pixels the X server shows in the screen rectangle r.
 wxImage GrabScreen(const wxRect& r);
 // The screen rectangle of the client area of w.

@@ -10,13 +10,13 @@
 #include <wx/bannerwindow.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
-#include <wx/log.h>
 #include <wx/stream.h>
 
 #include <rapidxml/rapidxml.hpp>
 #include <wx/xrc/xmlres.h>
 
 #include "DialogsFixture.h"
+#include "LogCapture.h"
 #include "main/Resources.h"
 
 namespace {
@@ -116,19 +116,11 @@ TEST(Resources, DescriptionDeclaresTheLogoBanner) {
 // "file already exists" errors nor lose the resources.
 TEST(Resources, RegisteringTwiceKeepsOneWorkingCopy) {
     DialogsTest::EnsureResources();
-    struct CountErrors : wxLog {
-        int errors = 0;
-        void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
-            if (level <= wxLOG_Warning)
-                ++errors;
-        }
-    };
-    CountErrors* counter = new CountErrors;
-    wxLog* previous = wxLog::SetActiveTarget(counter);
-    InitXmlResource();
-    wxLog::SetActiveTarget(previous);
-    EXPECT_EQ(0, counter->errors);
-    delete counter;
+    {
+        LogCapture log;
+        InitXmlResource();
+        EXPECT_EQ(0, log.m_Warnings) << log.m_Text;
+    }
 
     EXPECT_EQ(wxSize(420, 275), DialogsTest::LoadLogo().GetSize());
     wxFrame frame(nullptr, wxID_ANY, "host");

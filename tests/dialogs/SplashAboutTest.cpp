@@ -116,7 +116,7 @@ TEST(About, ShowsTheSameLogoAsTheSplash) {
     EnsureResources();
     ZorvAbout about(nullptr);
     about.Show();
-    DialogsTest::Pump(300);
+    Pump(300);
     about.Update();
     EXPECT_LT(LogoDifferenceOnScreen(about.GetBanner()), 4.0);
 }

@@ -38,5 +38,5 @@ TEST(Startup, SplashEndsThenTheFirstFrameOpensWithItsController) {
     }
     EXPECT_EQ(1, controllers);
     frame->Destroy();
-    DialogsTest::Pump(50);
+    Pump(50);
 }

@@ -81,7 +81,7 @@ using DocumentWrite = DocumentFixture;
 TEST_F(DocumentWrite, TheFormatsExampleByteForByte) {
     BuildExample();
     const std::string line = SceneLine();
-    EXPECT_EQ(line, NewSphere() + ExampleBezier());
+    EXPECT_TRUE(SameDocument(NewSphere() + ExampleBezier(), line));
     EXPECT_EQ(m_View.Field(4), "Saving file...");  // nothing is saved yet
 
     wxString reason;
@@ -89,7 +89,7 @@ TEST_F(DocumentWrite, TheFormatsExampleByteForByte) {
         Document::WriteSceneFile(Path("example.xml"), wxString::FromUTF8(line.c_str()), reason))
         << reason;
     const std::string bytes = ReadBytes(Path("example.xml"));
-    EXPECT_EQ(bytes, File(NewSphere() + ExampleBezier()));
+    EXPECT_TRUE(SameDocument(File(NewSphere() + ExampleBezier()), bytes));
     EXPECT_EQ(bytes.substr(0, 5), "<?xml");  // no byte-order mark
 }
 
@@ -139,7 +139,7 @@ TEST_F(DocumentWrite, OneObjectOfEveryForm) {
         world.OnMenu(c.code);
         wxString line;
         ASSERT_TRUE(world.OnXMLFileSave(line));
-        EXPECT_EQ(std::string(line.utf8_str()), c.element) << c.code;
+        EXPECT_TRUE(SameDocument(c.element, line)) << c.code;
     }
 
     // Text: the string with its three entity references, then the scales.
@@ -256,9 +256,9 @@ TEST_F(DocumentWrite, GermanLocaleWritesAndReadsTheSame) {
     unsetenv("LOCPATH");
     EXPECT_EQ(german, reference);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(std::string(again.utf8_str()), reference);
+    EXPECT_TRUE(SameDocument(reference, again));
     EXPECT_TRUE(written);
     EXPECT_EQ(read, Document::ReadResult::Ok);
-    EXPECT_EQ(ReadBytes(Path("de.xml")), File(reference));
+    EXPECT_TRUE(SameDocument(File(reference), ReadBytes(Path("de.xml"))));
     EXPECT_FLOAT_EQ(reader.m_Objects->Item(1)->GetData()->GetCoords().x, -3.25f);
 }

@@ -18,7 +18,7 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
-#include "../gui/GuiHarness.h"
+#include "GuiHarness.h"
 #include "TestFiles.h"
 
 namespace {

@@ -17,7 +17,8 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
-#include "../gui/GuiHarness.h"
+#include "DocumentLiterals.h"
+#include "GuiHarness.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ private:
     void (*m_OldHandler)(int);
 };
 
-const char* const kOriginal =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<zorvroot version=\"1.0\">\n\n</zorvroot>\n";
+// An empty scene's document.
+const std::string kOriginal = Doc::File("");
 
 }  // namespace
 

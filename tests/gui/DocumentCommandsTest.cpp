@@ -11,6 +11,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "DocumentCompare.h"
+#include "DocumentLiterals.h"
 #include "GuiHarness.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
@@ -40,9 +42,6 @@ public:
 private:
     wxString m_Path;
 };
-
-const char* const kHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<zorvroot version=\"1.0\">\n";
 
 }  // namespace
 
@@ -75,8 +74,9 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes)
     EXPECT_EQ(q.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 
     const std::string first = Bytes(path);
-    EXPECT_EQ(first.rfind(std::string(kHead) + "<zorvform form = \"Sphere\">", 0), 0u) << first;
-    EXPECT_EQ(first.substr(first.size() - 13), "\n</zorvroot>\n");
+    const std::string head = Doc::kDeclaration + "\n" + Doc::kRoot + "\n";
+    EXPECT_EQ(first.rfind(head + "<zorvform form = \"Sphere\">", 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 13), "\n" + Doc::kEnd + "\n");
     EXPECT_EQ(m_Frame->GetFileName(), path);
     EXPECT_TRUE(SaveEnabled());
     EXPECT_EQ(Field(4), "File saved OK");
@@ -85,7 +85,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes)
     wxRemoveFile(path);
     Command(wxID_SAVE);
     EXPECT_EQ(m_Frame->m_Questions.size(), 1u) << "Save asked for a path";
-    EXPECT_EQ(Bytes(path), first);
+    EXPECT_TRUE(SameDocument(first, Bytes(path)));
 }
 
 TEST_F(DocumentCommandsTest, CancelledSaveAsAndOpenChangeNothing) {

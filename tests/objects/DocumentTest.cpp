@@ -10,49 +10,15 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "ControlPoints.h"
+#include "DocumentCompare.h"
+#include "DocumentLiterals.h"
 #include "document/DocumentText.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
 #include "surfaces/CtrlPoint.h"
 
 namespace {
-
-// The colour and object blocks of a new shape of size 2 at (0, 0, 1).
-const std::string kNewBlocks =
-    "<zorvobjectcolor><m_Red>255</m_Red><m_Green>255</m_Green><m_Blue>255</m_Blue>"
-    "<m_Alpha>100</m_Alpha></zorvobjectcolor>"
-    "<zorvobject><m_x>0.000000</m_x><m_y>0.000000</m_y><m_z>1.000000</m_z>"
-    "<m_w>2.000000</m_w><m_h>2.000000</m_h><m_tx>0.000000</m_tx><m_ty>0.000000</m_ty>"
-    "<m_tz>1.000000</m_tz><m_xAngle>0</m_xAngle><m_yAngle>0</m_yAngle>"
-    "<m_MouseX>512</m_MouseX><m_MouseY>384</m_MouseY><m_UndoX>0</m_UndoX>"
-    "<m_UndoY>0</m_UndoY></zorvobject>";
-
-// The Bezier surface of the document example: two points at (-2, -2) and (2, 2).
-const std::string kExampleBezier =
-    "<zorvform form = \"Bezier\"><zorvsurface><m_LimitCount>2</m_LimitCount>"
-    "<m_OldTX>0.000000</m_OldTX><m_OldTY>0.000000</m_OldTY><m_MaxX>2.000000</m_MaxX>"
-    "<m_MaxY>2.000000</m_MaxY><m_MinX>-2.000000</m_MinX><m_MinY>-2.000000</m_MinY>"
-    "<m_Pass>1</m_Pass><m_Red>255</m_Red><m_Green>255</m_Green><m_Blue>255</m_Blue>"
-    "<m_Alpha>100</m_Alpha></zorvsurface>"
-    "<zorvcontrolpoint><zorvvertex><m_CorX>0</m_CorX><m_CorY>0</m_CorY></zorvvertex>"
-    "<zorvobject><m_x>-2.000000</m_x><m_y>-2.000000</m_y><m_z>1.000000</m_z>"
-    "<m_w>0.500000</m_w><m_h>0.500000</m_h><m_tx>-2.000000</m_tx><m_ty>-2.000000</m_ty>"
-    "<m_tz>1.000000</m_tz><m_xAngle>0</m_xAngle><m_yAngle>0</m_yAngle>"
-    "<m_MouseX>512</m_MouseX><m_MouseY>384</m_MouseY><m_UndoX>-2</m_UndoX>"
-    "<m_UndoY>-2</m_UndoY></zorvobject></zorvcontrolpoint>"
-    "<zorvcontrolpoint><zorvvertex><m_CorX>0</m_CorX><m_CorY>0</m_CorY></zorvvertex>"
-    "<zorvobject><m_x>2.000000</m_x><m_y>2.000000</m_y><m_z>1.000000</m_z>"
-    "<m_w>0.500000</m_w><m_h>0.500000</m_h><m_tx>2.000000</m_tx><m_ty>2.000000</m_ty>"
-    "<m_tz>1.000000</m_tz><m_xAngle>0</m_xAngle><m_yAngle>0</m_yAngle>"
-    "<m_MouseX>512</m_MouseX><m_MouseY>384</m_MouseY><m_UndoX>2</m_UndoX>"
-    "<m_UndoY>2</m_UndoY></zorvobject></zorvcontrolpoint></zorvform>";
-
-const std::string kEmptySurfaceBlock =
-    "<zorvsurface><m_LimitCount>0</m_LimitCount><m_OldTX>0.000000</m_OldTX>"
-    "<m_OldTY>0.000000</m_OldTY><m_MaxX>-9999999.000000</m_MaxX>"
-    "<m_MaxY>-9999999.000000</m_MaxY><m_MinX>9999999.000000</m_MinX>"
-    "<m_MinY>9999999.000000</m_MinY><m_Pass>1</m_Pass><m_Red>255</m_Red>"
-    "<m_Green>255</m_Green><m_Blue>255</m_Blue><m_Alpha>100</m_Alpha></zorvsurface>";
 
 std::string Saved(Box& object) {
     wxString text;
@@ -70,12 +36,6 @@ std::unique_ptr<T> NewSurface(unsigned int name = 1) {
     auto s = std::make_unique<T>(64, name);
     s->SetCtrlPoints(new ControlPoint);
     return s;
-}
-
-void AddPoint(Surface& s, float x, float y) {
-    s.GetCtrlPoints()->Append(
-        new CtrlPoint(s.GetName() + 1 + s.GetCtrlPoints()->GetCount(), x, y, 1, 0, 0, 0.5f, 0.5f));
-    s.Increment();
 }
 
 // A parsed document whose scene line is the given object elements.
@@ -139,8 +99,9 @@ TEST(DocumentBytes, PlainShapesWriteTheirFormAndBothBlocks) {
         auto* q = static_cast<Quadric*>(shape.get());
         q->ChangeCoords(0, 0, 1);
         q->m_w = q->m_h = 2;
-        EXPECT_EQ(Saved(*shape),
-                  std::string("<zorvform form = \"") + c.form + "\">" + kNewBlocks + "</zorvform>");
+        EXPECT_TRUE(SameDocument(std::string("<zorvform form = \"") + c.form + "\">" +
+                                     Doc::NewShapeBlocks() + "</zorvform>",
+                                 Saved(*shape)));
     }
 }
 
@@ -148,20 +109,22 @@ TEST(DocumentBytes, TorusAndTextWriteTheirScalesFirst) {
     Torus torus(1);
     torus.ChangeCoords(0, 0, 1);
     torus.ChangeDimensions(2, 2);
-    EXPECT_EQ(Saved(torus),
-              "<zorvform form = \"Torus\"><m_ScaleW>1.000000</m_ScaleW>"
-              "<m_ScaleH>1.000000</m_ScaleH>" +
-                  kNewBlocks + "</zorvform>");
+    EXPECT_TRUE(
+        SameDocument("<zorvform form = \"Torus\"><m_ScaleW>1.000000</m_ScaleW>"
+                     "<m_ScaleH>1.000000</m_ScaleH>" +
+                         Doc::NewShapeBlocks() + "</zorvform>",
+                     Saved(torus)));
 
     Text text(1);
     text.SetText("a<b & c>d");
     text.ChangeCoords(0, 0, 1);
     text.m_w = text.m_h = 2;
     text.m_ScaleW = text.m_ScaleH = 0.02f;
-    EXPECT_EQ(Saved(text),
-              "<zorvform form = \"Text\"><m_Str>a&lt;b &amp; c&gt;d</m_Str>"
-              "<m_ScaleW>0.020000</m_ScaleW><m_ScaleH>0.020000</m_ScaleH>" +
-                  kNewBlocks + "</zorvform>");
+    EXPECT_TRUE(
+        SameDocument("<zorvform form = \"Text\"><m_Str>a&lt;b &amp; c&gt;d</m_Str>"
+                     "<m_ScaleW>0.020000</m_ScaleW><m_ScaleH>0.020000</m_ScaleH>" +
+                         Doc::NewShapeBlocks() + "</zorvform>",
+                     Saved(text)));
 }
 
 TEST(DocumentBytes, SurfacesWriteTheirBlocksAndPointsInListOrder) {
@@ -169,13 +132,14 @@ TEST(DocumentBytes, SurfacesWriteTheirBlocksAndPointsInListOrder) {
     AddPoint(*bezier, -2, -2);
     AddPoint(*bezier, 2, 2);
     bezier->ProcessCtrlPoints();
-    EXPECT_EQ(Saved(*bezier), kExampleBezier);
+    EXPECT_TRUE(SameDocument(Doc::ExampleBezier(), Saved(*bezier)));
 
     auto nurbs = NewSurface<NURBS>(1);
-    EXPECT_EQ(Saved(*nurbs),
-              "<zorvform form = \"Nurbs\"><zorvnurbs><m_UpToRender>0</m_UpToRender>"
-              "<m_OldCount>-1</m_OldCount></zorvnurbs>" +
-                  kEmptySurfaceBlock + "</zorvform>");
+    EXPECT_TRUE(
+        SameDocument("<zorvform form = \"Nurbs\"><zorvnurbs><m_UpToRender>0</m_UpToRender>"
+                     "<m_OldCount>-1</m_OldCount></zorvnurbs>" +
+                         Doc::EmptySurfaceBlock() + "</zorvform>",
+                     Saved(*nurbs)));
 
     // Without a point list a surface writes nothing of its own.
     BEZIER bare(64, 1);
@@ -260,7 +224,7 @@ TEST(DocumentBytes, EveryFormSurvivesWriteReadWrite) {
         std::unique_ptr<Box> copy(c.fresh());
         ASSERT_NE(Saved(*copy), first);
         LoadForm(*copy, doc.Form());
-        EXPECT_EQ(Saved(*copy), first);
+        EXPECT_TRUE(SameDocument(first, Saved(*copy)));
     }
 }
 

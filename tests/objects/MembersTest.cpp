@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ControlPoints.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
 #include "surfaces/CtrlPoint.h"
@@ -16,14 +17,6 @@ std::unique_ptr<BEZIER> NewSurface(unsigned int name = 1) {
     auto s = std::make_unique<BEZIER>(64, name);
     s->SetCtrlPoints(new ControlPoint);
     return s;
-}
-
-CtrlPoint* AddPoint(Surface& s, float x, float y, float z = 1.0f) {
-    auto* p =
-        new CtrlPoint(s.GetName() + 1 + s.GetCtrlPoints()->GetCount(), x, y, z, 0, 0, 0.5f, 0.5f);
-    s.GetCtrlPoints()->Append(p);
-    s.Increment();
-    return p;
 }
 
 CtrlPoint* PointAt(const Surface& s, size_t i) {

@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
-#include <memory>
-
-#include <wx/log.h>
-
-#include "SceneTest.h"
+#include "ControlPoints.h"
 #include "GLTestContext.h"
+#include "LogCapture.h"
+#include "SceneTest.h"
 #include "RecordingView.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -24,25 +23,6 @@
 // Scene-unit rectangle in the z plane of an object.
 struct SceneRect {
     float x0, y0, x1, y1;
-};
-
-// Captures the toolkit's error log while alive.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : m_Previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_Previous); }
-    wxString m_Text;
-    int m_Errors = 0;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override {
-        if (level == wxLOG_Error)
-            ++m_Errors;
-        m_Text += msg + "\n";
-    }
-
-private:
-    wxLog* m_Previous;
 };
 
 class SceneFixture : public SceneTest<1024, 768> {
@@ -59,13 +39,6 @@ protected:
         T* surface = Add<T>(64);
         surface->SetCtrlPoints(new ControlPoint);
         return surface;
-    }
-    // Appends a control point as a right click does.
-    CtrlPoint* AddPoint(Surface* surface, float x, float y) {
-        auto* point = new CtrlPoint(m_World->m_NextName++, x, y, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f);
-        surface->GetCtrlPoints()->Append(point);
-        surface->Increment();
-        return point;
     }
 
     Picture Render() { return RenderWorld(*m_World); }

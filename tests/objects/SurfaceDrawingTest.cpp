@@ -36,7 +36,7 @@ protected:
         Surface* s = kind.make();
         s->SetColor(wxColour(255, 0, 255));
         for (int i = 0; i < count; ++i)
-            AddPoint(s, PointX(i), PointY(i, rowStep));
+            AddPoint(W(), s, PointX(i), PointY(i, rowStep));
         return s;
     }
     // Mesh pixels between rows (strictly above row 0's line, strictly below row `top`).
@@ -61,12 +61,12 @@ TEST_F(SurfaceDrawing, MeshAppearsWithTheEighthPointAndGrowsByCompleteRows) {
             LogCapture log;
             Surface* s = Filled(kind, 0, 6.0f);
             for (int i = 0; i < c.points; ++i) {
-                AddPoint(s, PointX(i), PointY(i, 6.0f));
+                AddPoint(W(), s, PointX(i), PointY(i, 6.0f));
                 Render();
             }
             EXPECT_EQ(s->GetReady(), c.mesh);
             const Picture p = Render();
-            EXPECT_EQ(log.m_Errors, 0) << log.m_Text;
+            EXPECT_TRUE(log.m_Errors.empty()) << log.m_Text;
             // The markers are drawn in any case.
             EXPECT_GT(CountIn(p, {-14.5f, -10.5f, 15, -9}, 1.0f, true, IsMarkerBlue), 0);
             if (!c.mesh) {
@@ -91,7 +91,7 @@ TEST_F(SurfaceDrawing, MoreThanSixtyFourPointsStayMarkersOutsideTheMesh) {
         Surface* s = Filled(kind, 72, 2.5f);
         LogCapture log;
         const Picture p = Render();
-        EXPECT_EQ(log.m_Errors, 0) << log.m_Text;
+        EXPECT_TRUE(log.m_Errors.empty()) << log.m_Text;
         EXPECT_EQ(s->m_GridCount, 64);
         EXPECT_GT(CountIn(p, {-13, 5, 13, 7}, 1.0f, true, IsMagenta), 100);
         EXPECT_EQ(MeshAbove(p, 8.0f), 0);
@@ -108,7 +108,7 @@ TEST_F(SurfaceDrawing, UpToRenderBeyondThePointsDrawsOnlyTheRowsPresent) {
     n->GenerateKnots();
     LogCapture log;
     const Picture p = Render();
-    EXPECT_EQ(log.m_Errors, 0) << log.m_Text;
+    EXPECT_TRUE(log.m_Errors.empty()) << log.m_Text;
     EXPECT_GT(CountIn(p, {-13, -10.5f, 13, -9.5f}, 1.0f, true, IsMagenta), 100);
     EXPECT_EQ(MeshAbove(p, -9.5f), 0);
     // The stated count is kept: it still says what the document said.
@@ -136,8 +136,8 @@ TEST_F(SurfaceDrawing, SurfaceIsPickedThroughItsHandleAndPointsUnderTheirNames) 
 
 TEST_F(SurfaceDrawing, SelectedSurfaceShowsItsFrameInWholeUnits) {
     Surface* s = AddSurface<BEZIER>();
-    AddPoint(s, -3.5f, 0.0f);
-    AddPoint(s, 2.2f, 4.0f);
+    AddPoint(W(), s, -3.5f, 0.0f);
+    AddPoint(W(), s, 2.2f, 4.0f);
     m_World->m_SelObject = s;
     const Picture p = Render();
     // 5.7 wide cut to 5: the right edge stands at x = 1.5, not 2.2.
@@ -190,7 +190,7 @@ TEST_F(SurfaceDrawing, NurbsAfterDeletingAndAddingPoints) {
     n->ProcessCtrlPoints();
     n->Draw();
     const float* knots = n->m_SKnots;
-    AddPoint(n, 0.0f, 12.0f);
+    AddPoint(W(), n, 0.0f, 12.0f);
     n->ProcessCtrlPoints();
     n->Draw();
     EXPECT_EQ(n->m_UpToRender, 16u);
@@ -207,6 +207,6 @@ TEST_F(SurfaceDrawing, NurbsRendererErrorGoesToTheErrorLog) {
     gluBeginSurface(n->m_Renderer);
     gluNurbsSurface(n->m_Renderer, 2, knots, 2, knots, 3, 3, points, 3, 1, GL_MAP2_VERTEX_3);
     gluEndSurface(n->m_Renderer);
-    EXPECT_GE(log.m_Errors, 1);
+    EXPECT_FALSE(log.m_Errors.empty());
     EXPECT_TRUE(log.m_Text.Contains("NURBS")) << log.m_Text;
 }

@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "DocumentLiterals.h"
 #include "RecordingView.h"
 #include "document/DocumentSplit.h"
 #include "scene/World.h"
 
 namespace {
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
-
-std::string V(const std::string& name, const std::string& value) {
-    return "<" + name + ">" + value + "</" + name + ">";
-}
+using Doc::V;
 
 std::string ObjectBlock(const std::string& x) {
     std::string s = "<zorvobject>" + V("m_x", x);
@@ -81,11 +78,6 @@ Outcome Open(const std::string& document) {
     return o;
 }
 
-std::string Doc(const std::string& body,
-                     const std::string& root = "<zorvroot version=\"1.0\">") {
-    return kDeclaration + "\n" + root + "\n" + body + "\n</zorvroot>\n";
-}
-
 bool Plain(const std::string& text) {
     std::vector<Document::Span> children;
     return Document::SplitPlain(text.c_str(), text.size(), 256, children);
@@ -126,11 +118,11 @@ TEST(DocumentSplit, PiecesReadAsTheWholeDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string plain = Doc(c.body);
+        const std::string plain = Doc::File(c.body);
         ASSERT_TRUE(Plain(plain));
         // The same document, made not plain by a comment before the root.
         const std::string whole =
-            kDeclaration + "<!-- not plain -->" + plain.substr(kDeclaration.size());
+            Doc::kDeclaration + "<!-- not plain -->" + plain.substr(Doc::kDeclaration.size());
         ASSERT_FALSE(Plain(whole));
         const Outcome a = Open(plain), b = Open(whole);
         EXPECT_EQ(a.ok, b.ok);
@@ -139,8 +131,8 @@ TEST(DocumentSplit, PiecesReadAsTheWholeDocument) {
         EXPECT_EQ(a.messages, b.messages);
     }
     // The cases mean something: the scenes are not empty and the errors are errors.
-    EXPECT_EQ(Open(Doc(every)).next, 1u + 10 + (1 + 9) + (1 + 16) + 1);
-    EXPECT_FALSE(Open(Doc(Shape("Spheroid"))).ok);
+    EXPECT_EQ(Open(Doc::File(every)).next, 1u + 10 + (1 + 9) + (1 + 16) + 1);
+    EXPECT_FALSE(Open(Doc::File(Shape("Spheroid"))).ok);
 }
 
 TEST(DocumentSplit, AnythingBeyondThePlainFormIsReadWhole) {
@@ -163,20 +155,20 @@ TEST(DocumentSplit, AnythingBeyondThePlainFormIsReadWhole) {
         "<a/><b",
     };
     for (const char* body : bodies)
-        EXPECT_FALSE(Plain(Doc(s + body))) << body;
-    EXPECT_FALSE(Plain(Doc(s) + "<second/>"));
-    EXPECT_FALSE(Plain("<!DOCTYPE x>" + Doc(s)));
+        EXPECT_FALSE(Plain(Doc::File(s + body))) << body;
+    EXPECT_FALSE(Plain(Doc::File(s) + "<second/>"));
+    EXPECT_FALSE(Plain("<!DOCTYPE x>" + Doc::File(s)));
     EXPECT_FALSE(Plain(""));
     EXPECT_FALSE(Plain("<zorvroot/>"));
-    std::string withNul = Doc(s);
+    std::string withNul = Doc::File(s);
     withNul[withNul.size() / 2] = '\0';
     EXPECT_FALSE(Plain(withNul));
     std::string nested;
     for (int i = 0; i < 300; ++i)
         nested = "<d>" + nested + "</d>";
-    EXPECT_FALSE(Plain(Doc(nested)));
+    EXPECT_FALSE(Plain(Doc::File(nested)));
     // What is plain: a byte-order mark, declarations, single quotes, attributes side by side.
-    EXPECT_TRUE(Plain("\xEF\xBB\xBF" + Doc(s)));
-    EXPECT_TRUE(Plain(Doc("<a b='1'c=\"2\" />" + s)));
+    EXPECT_TRUE(Plain("\xEF\xBB\xBF" + Doc::File(s)));
+    EXPECT_TRUE(Plain(Doc::File("<a b='1'c=\"2\" />" + s)));
     EXPECT_TRUE(Plain("<?xml version=\"1.0\"?><?pi?>\n<r>" + s + "</r>"));
 }

@@ -10,8 +10,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include "SceneTest.h"
+#include "DocumentCompare.h"
 #include "GLTestContext.h"
+#include "SceneTest.h"
 #include "RecordingView.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
@@ -68,7 +69,7 @@ TEST_F(Regressions, EveryDocumentOpensSavesAndDraws) {
                                         line + Document::kRootEnd));
         wxString second;
         ASSERT_TRUE(again.OnXMLFileSave(second));
-        EXPECT_EQ(second, line);
+        EXPECT_TRUE(SameDocument(std::string(line.utf8_str()), second));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -136,14 +137,7 @@ void ForEachFeedbackVertex(const float* buffer, int n,
     }
 }
 
-Picture RenderWorld(World& world) {
-    GLScene::DrawScene(false, &world);
-    return ReadPicture();
-}
-
-Picture ReadPicture() {
-    int w, h;
-    Viewport(w, h);
+Picture ReadBackBuffer(int w, int h) {
     glFinish();
     std::vector<std::uint8_t> bottomUp(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -154,6 +148,17 @@ Picture ReadPicture() {
     for (int y = 0; y < h; ++y)
         std::copy_n(bottomUp.begin() + (h - 1 - y) * row, row, topDown.begin() + y * row);
     return Picture(w, h, std::move(topDown));
+}
+
+Picture ReadPicture() {
+    int w, h;
+    Viewport(w, h);
+    return ReadBackBuffer(w, h);
+}
+
+Picture RenderWorld(World& world) {
+    GLScene::DrawScene(false, &world);
+    return ReadPicture();
 }
 
 Tool::Idents* PickAt(World& world, int x, int yTop) {

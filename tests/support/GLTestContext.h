@@ -75,6 +75,9 @@ private:
 void ForEachFeedbackVertex(const float* buffer, int n,
                            const std::function<void(float, float, float)>& f);
 
+// The w x h pixels of the current context's back buffer (after glFinish), rows top-down.
+Picture ReadBackBuffer(int w, int h);
+
 // Draws one frame of world exactly as the canvas paints (GLScene::DrawScene(false, ...))
 // into the current context's back buffer and returns it.
 Picture RenderWorld(World& world);

@@ -1,35 +1,17 @@
-// The GUI harness: the program's application object (its shared context) without the start-up
-// splash, frames placed where the simulated pointer can reach them, and read-back helpers.
+// The GUI harness: frames placed where the simulated pointer can reach them, their dialogs
+// answered by the test, simulated input and read-back helpers.
 #include "GuiHarness.h"
 
 #include <GL/glew.h>
 
-#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "TestSupport.h"
 #include "main/ZorvApp.h"
 #include "main/ZorvGLContext.h"
-
-namespace {
-
-// The program's application object, so that the canvases share its one context; start-up
-// (splash, first window) is left to the tests.
-class GuiTestApp : public ZorvApp {
-public:
-    bool OnInit() override { return wxApp::OnInit(); }
-};
-
-const bool kAppInstalled = [] {
-    TestSupport::SetAppFactory([]() -> wxApp* { return new GuiTestApp; });
-    return true;
-}();
-
-}  // namespace
 
 bool TestFrame::AskPath(const wxString& message, const wxString& defaultFile,
                         const wxString& wildcard, long style, wxString& path) {
@@ -49,22 +31,7 @@ bool TestFrame::AskColour(wxColourData& data) {
     return true;
 }
 
-void Pump(int ms) {
-    wxStopWatch watch;
-    do {
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < ms);
-}
-
-void DestroyNow(wxWindow* window) {
-    window->Destroy();
-    Pump(20);
-}
-
 void GuiTest::SetUp() {
-    ASSERT_TRUE(kAppInstalled);
     ASSERT_NE(dynamic_cast<ZorvApp*>(wxTheApp), nullptr);
     m_Frame = new TestFrame;
     m_Frame->Move(0, 0);
@@ -161,19 +128,10 @@ Picture GuiTest::Painted() {
     canvas->Refresh(true);
     canvas->Update();
     Pump(40);
-    const wxSize size = canvas->GetClientSize();
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(size.x) * size.y * 3);
-    std::vector<std::uint8_t> rows(rgb.size());
     // Mesa's software GLX keeps the back buffer across the swap: it holds the painted frame.
     EXPECT_NE(GetSharedContext(canvas), nullptr);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    const size_t stride = static_cast<size_t>(size.x) * 3;
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(&rows[(size.y - 1 - y) * stride], stride, &rgb[y * stride]);
-    return Picture(size.x, size.y, std::move(rgb));
+    const wxSize size = canvas->GetClientSize();
+    return ReadBackBuffer(size.x, size.y);
 }
 
 Box* GuiTest::ObjectAt(size_t i) {

@@ -1,6 +1,7 @@
-// GUI test harness: the program's own main frame in a real window on the virtual display,
-// with the modal questions (file, colour and text dialogs, message boxes) answered by the
-// test, real input through the toolkit's UI action simulator, and canvas pixel read-back.
+// GUI test harness, shared by the suites that build windows: the program's own main frame in
+// a real window on the virtual display, with the modal questions (file, colour and text
+// dialogs, message boxes) answered by the test, real input through the toolkit's UI action
+// simulator, canvas pixel read-back, and running the toolkit's events for a while.
 #pragma once
 
 #include <deque>
@@ -10,10 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/colordlg.h>
-#include <wx/log.h>
 #include <wx/stopwatch.h>
 
+#include "EventLoop.h"
 #include "GLTestContext.h"
+#include "LogCapture.h"
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLCanvas.h"
 #include "scene/World.h"
@@ -75,27 +77,6 @@ protected:
     }
 };
 
-// Collects what goes to the toolkit's log while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : m_Previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_Previous); }
-    std::vector<wxString> m_Errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error)
-            m_Errors.push_back(msg);
-    }
-
-private:
-    wxLog* m_Previous;
-};
-
-// Runs the toolkit's events for at least ms milliseconds (simulated input goes through the
-// X server and comes back asynchronously).
-void Pump(int ms = 40);
-
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -128,6 +109,3 @@ protected:
     int m_Chars = 0;                              // char events, which follow a skipped key
     std::vector<std::vector<wxString>> m_Popups;  // labels of every context menu shown
 };
-
-// Destroys a top-level window and runs the idle processing that really deletes it.
-void DestroyNow(wxWindow* window);
