@@ -33,8 +33,7 @@ protected:
     void LoadName();
     void EndDraw();
     // The dashed yellow selection frame with the given corners (z = 0) at the shown position.
-    void DrawFrame(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                   float y3);
+    void DrawFrame(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 };
 
 class OneDimension : public Quadric {
