@@ -31,7 +31,9 @@
 #include "Startup.h"
 #include "document/DocumentFile.h"
 #include "render/GLScene.h"
+#include "render/KeptFrame.h"
 #include "scene/World.h"
+#include "shapes/Quadric.h"
 
 namespace {
 
@@ -303,6 +305,53 @@ void FrameLimit(benchmark::State& state, int n) {
     glDeleteLists(list, 1);
 }
 
+// A paint after which nothing changed (an expose, a closed dialog): the kept picture is
+// copied into the back buffer.
+void PaintKept(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    Context();
+    KeptFrame kept;
+    world.TouchAll();
+    kept.Paint(world);
+    for (auto _ : state) {
+        kept.Paint(world);
+        glFinish();
+    }
+    if (kept.Count(KeptFrame::Drawn::kNothing) == 0)
+        state.SkipWithError("the kept picture was drawn again");
+}
+
+// One motion of a drag of a sphere near the centre and its paint: the rectangles the sphere
+// leaves and enters are redrawn.
+void PaintDrag(benchmark::State& state, int n) {
+    World& world = EditedWorld(n);
+    Context();
+    Box* sphere = nullptr;
+    for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node && !sphere;
+         node = node->GetNext())
+        if (dynamic_cast<Sphere*>(node->GetData()))
+            sphere = node->GetData();
+    if (!sphere) {
+        state.SkipWithError("no sphere in the scene");
+        return;
+    }
+    KeptFrame kept;
+    world.m_SelObject = sphere;
+    world.m_LeftDown = true;
+    world.OnMouseMove(kWidth / 2, kHeight / 2, kWidth, kHeight);
+    world.TouchAll();
+    kept.Paint(world);
+    int step = 0;
+    for (auto _ : state) {
+        world.OnMouseMove(kWidth / 2 + (++step % 2) * 8, kHeight / 2, kWidth, kHeight);
+        kept.Paint(world);
+        glFinish();
+    }
+    world.m_LeftDown = false;
+    if (kept.Count(KeptFrame::Drawn::kFull) > 1)
+        state.SkipWithError("a motion drew a full frame");
+}
+
 void PickOurs(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     Context();
@@ -372,6 +421,8 @@ const Operation kOperations[] = {
     {"Save", SaveOurs, SaveLimit, nullptr, 2.0},
     {"Frame", FrameOurs, FrameLimit, nullptr, 1.2},
     {"Pick", PickOurs, nullptr, "Frame", 0.1},
+    {"PaintKept", PaintKept, nullptr, "Frame", 0},
+    {"PaintDrag", PaintDrag, nullptr, "Frame", 0},
     {"ComboRefill", ComboRefill, nullptr, nullptr, 0},
     {"DeleteLast", DeleteLast, nullptr, nullptr, 0},
     {"Paste", Paste, nullptr, nullptr, 0},

@@ -16,8 +16,6 @@
 
 namespace {
 
-// The grab handle spans 2 x 2 from the shown position: its far corner is 2 sqrt(2) away.
-constexpr double kHandleReach = 2.8285;
 // The axis: its invisible 5 x 5 pick square (corners 2.5 sqrt(2) away), unit lines of 2 and
 // labels of at most 0.007 x 125 font units beyond their ends (2.9 at most).
 constexpr double kAxisReach = 3.6;
@@ -107,16 +105,24 @@ Extent Of(const Box& obj, bool selected, const CtrlPoint* selPoint) {
     if (const auto* surface = dynamic_cast<const Surface*>(&obj))
         return SurfaceExtent(*surface, selPoint);
     Extent e;
-    double reach = HUGE_VAL;  // a kind not listed here is never bounded
+    const double x = obj.m_tx, y = obj.m_ty, z = obj.m_tz;
     if (dynamic_cast<const Quadric*>(&obj)) {
-        reach = std::max(PickVolume::ShapeRadius(obj), kHandleReach);
-        // Every selection frame's corners lie within (w, h) of the shown position.
-        if (selected)
-            reach = std::max(reach, Hypot(obj.m_w, obj.m_h));
+        // The shape turns about its shown position; the handle and the selection frame are
+        // drawn unturned in the plane of it: the handle from there to (2, 2), every frame's
+        // corners within (w, h) either way.
+        e.AddSphere(x, y, z, PickVolume::ShapeRadius(obj));
+        e.Add(x, y, z);
+        e.Add(x + 2.0, y + 2.0, z);
+        if (selected) {
+            const double w = std::fabs(obj.m_w), h = std::fabs(obj.m_h);
+            e.Add(x - w, y - h, z);
+            e.Add(x + w, y + h, z);
+        }
     } else if (dynamic_cast<const Axis*>(&obj)) {
-        reach = selected ? std::max(kAxisReach, Hypot(obj.m_w, obj.m_h)) : kAxisReach;
+        e.AddSphere(x, y, z, selected ? std::max(kAxisReach, Hypot(obj.m_w, obj.m_h)) : kAxisReach);
+    } else {
+        e.unbounded = true;  // a kind not listed here is never bounded
     }
-    e.AddSphere(obj.m_tx, obj.m_ty, obj.m_tz, reach);
     return e;
 }
 
