@@ -34,11 +34,31 @@ wxString JoinLines(const wxString& text) {
     return joined;
 }
 
-// Whether a text object shows white space alone (or nothing but line breaks).
+// Whether a text object shows spaces alone, which a document reads back as empty (line
+// breaks and tabs are written as character references and survive).
+bool IsBlank(const wxString& text) {
+    return !text.empty() && text.find_first_not_of(' ') == wxString::npos;
+}
+
+// The texts of two scenes are the same, object by object (blank texts aside).
+bool SameTexts(const World& a, const World& b) {
+    auto x = a.GetObjects()->GetFirst();
+    auto y = b.GetObjects()->GetFirst();
+    for (; x && y; x = x->GetNext(), y = y->GetNext()) {
+        const Text* s = dynamic_cast<const Text*>(x->GetData());
+        const Text* t = dynamic_cast<const Text*>(y->GetData());
+        if (!s != !t)
+            return false;
+        if (s && s->m_Str != t->m_Str && !IsBlank(s->m_Str))
+            return false;
+    }
+    return !x && !y;
+}
+
 bool HasBlankText(const World& world) {
     for (auto node = world.GetObjects()->GetFirst(); node; node = node->GetNext())
         if (const Text* t = dynamic_cast<const Text*>(node->GetData()))
-            if (!t->m_Str.empty() && t->m_Str.find_first_not_of(" \t\r\n") == wxString::npos)
+            if (IsBlank(t->m_Str))
                 return true;
     return false;
 }
@@ -74,12 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!opened)
         return 0;
 
-    // What was read is written back the same way the next time round: the saved document
-    // opens, and saving that scene gives the same bytes (unless a text is white space
-    // alone, which a document reads back as empty).
+    // What was read is written back the same way the next time round: the saved document,
+    // laid out in its four lines and read as the Open command reads a file (lines joined),
+    // opens with the same texts, and saving that scene gives the same bytes (unless a text
+    // is spaces alone, which a document reads back as empty).
     World again(nullptr, nullptr);
-    if (!again.OnXMLFileOpen(wxString(Document::kDeclaration) + Document::kRootStart + saved +
-                             Document::kRootEnd))
+    const wxString file = wxString(Document::kDeclaration) + "\n" + Document::kRootStart + "\n" +
+                          saved + "\n" + Document::kRootEnd + "\n";
+    if (!again.OnXMLFileOpen(JoinLines(file)))
+        __builtin_trap();
+    if (!SameTexts(world, again))
         __builtin_trap();
     wxString resaved;
     again.OnXMLFileSave(resaved);

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
         world.OnText(wxString::FromUTF8("a&b <c> \"q\" 'x' \xc3\xbc\xe2\x82\xac &amp;"));
         ok &= WriteFile(dir, "text-entities.xml", DocumentOf(world));
     }
+    {
+        World world(nullptr, nullptr);
+        world.OnText("Line1\nLine2\r\n\tend\r");
+        ok &= WriteFile(dir, "text-control.xml", DocumentOf(world));
+    }
     const int counts[] = {0, 8, 16, 64};
     for (int code : {1, 2})
         for (int count : counts) {

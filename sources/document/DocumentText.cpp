@@ -18,6 +18,7 @@ namespace Document {
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
 const char* const kRootStart = "<zorvroot version=\"1.0\">";
 const char* const kRootEnd = "</zorvroot>";
+const char* const kNulInText = "a text holds the character U+0000, which a document cannot carry";
 
 namespace {
 
@@ -198,6 +199,9 @@ void AppendFlag(wxString& text, const char* name, bool value) {
 void AppendString(wxString& text, const char* name, const wxString& value) {
     OpenTag(text, name);
     // The document is UTF-8; the string is kept as characters until the file is written.
+    // Line feed, carriage return and tab go as character references: the reader joins the
+    // document's lines, which would drop a raw line break, and a text of white space alone
+    // would read as empty.
     for (wxString::const_iterator it = value.begin(); it != value.end(); ++it) {
         const wxUniChar c = *it;
         if (c == '&')
@@ -206,6 +210,15 @@ void AppendString(wxString& text, const char* name, const wxString& value) {
             text.append(L"&lt;");
         else if (c == '>')
             text.append(L"&gt;");
+        else if (c == '\n')
+            text.append(L"&#10;");
+        else if (c == '\r')
+            text.append(L"&#13;");
+        else if (c == '\t')
+            text.append(L"&#9;");
+        else if (c == 0)
+            // The parser ends the document at a NUL: such a file could never be opened.
+            throw Error(kNulInText);
         else
             text += c;
     }
@@ -263,6 +276,9 @@ bool ReadFlag(const Node* node) {
 wxString ReadText(const Node* node) {
     if (!node || node->value_size() == 0)
         return wxString();
+    // &#0; decodes to a NUL, which no document can carry back.
+    if (std::memchr(node->value(), 0, node->value_size()))
+        throw Error(kNulInText);
     return wxString::FromUTF8(node->value(), node->value_size());
 }
 

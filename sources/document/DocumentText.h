@@ -30,6 +30,8 @@ wxString Description(const std::exception& e);
 extern const char* const kDeclaration;  // <?xml version="1.0" encoding="UTF-8" ?>
 extern const char* const kRootStart;    // <zorvroot version="1.0">
 extern const char* const kRootEnd;      // </zorvroot>
+// Why a text holding U+0000 is refused (the parser would end the document there).
+extern const char* const kNulInText;
 
 // Writing: every function appends to text and adds no white space.
 void OpenTag(wxString& text, const char* name);   // <name>
@@ -40,7 +42,8 @@ void AppendReal(wxString& text, const char* name, float value);
 void AppendInt(wxString& text, const char* name, int value);
 void AppendUnsigned(wxString& text, const char* name, unsigned int value);
 void AppendFlag(wxString& text, const char* name, bool value);
-// UTF-8 text with &, < and > as entity references.
+// UTF-8 text with &, < and > as entity references and line feed, carriage return and tab
+// as character references; throws Error for a text holding U+0000.
 void AppendString(wxString& text, const char* name, const wxString& value);
 
 // Walks the children of a block by position; Take() throws when the block has fewer
@@ -62,7 +65,7 @@ int ReadTruncated(const Node* node);          // as a real, truncated toward zer
 unsigned char ReadChannel(const Node* node);  // truncated, reduced to its low eight bits
 int ReadInteger(const Node* node);            // decimal integer (2.9 gives 2), within int range
 bool ReadFlag(const Node* node);              // integer not 0
-wxString ReadText(const Node* node);          // entity-decoded UTF-8 character data
+wxString ReadText(const Node* node);          // entity-decoded UTF-8; throws for a NUL in it
 
 // Navigation that refuses missing nodes with a description of what is missing.
 Node* FirstChild(Node* node, const char* what);

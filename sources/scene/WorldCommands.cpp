@@ -157,7 +157,13 @@ void World::OnMenu(int code) {
     }
 }
 
-void World::OnText(const wxString& text) {
+void World::OnText(const wxString& entered) {
+    // U+0000 cannot be stored in a document (the parser ends there): it is dropped here, where
+    // a text enters the scene, so that every scene can be saved and read back.
+    wxString text = entered;
+    text.Replace(wxString(wxUniChar(0)), wxString());
+    if (text.empty())
+        return;
     const SelectionTouch touch(*this);
     Text* shape = new Text(TakeName());
     m_SelObject = shape;

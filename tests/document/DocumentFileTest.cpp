@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -20,10 +21,12 @@
 
 #include "DocumentFixture.h"
 #include "document/DocumentFile.h"
+#include "document/DocumentText.h"
 #include "document/FileRead.h"
 #include "document/Utf8.h"
 
 using Document::ReadResult;
+using namespace Doc;
 using DocumentFile = DocumentFixture;
 
 namespace {
@@ -245,6 +248,84 @@ TEST_F(DocumentFile, MemoryRunningOutWhileReadingIsAnException) {
     ASSERT_TRUE(WIFEXITED(status)) << "the read ended the process";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the read returned instead of running out of memory";
 #endif
+}
+
+// Texts with control characters come back exactly through a real file: line breaks and tabs
+// are written as character references, so the document keeps its four lines.
+TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
+    const wxString texts[] = {
+        "Line1\nLine2",
+        "a\r\nb",
+        "cr\ronly",
+        "\tindented\t",
+        "\n",
+        "\t\r\n",
+        wxString::FromUTF8("\xc3\xa9\n\xe2\x82\xac"),
+        "x\x01y\x1Fz\x7F",
+        "&#10; as typed",
+        "<a>&amp;\n</a>",
+    };
+    for (const wxString& entered : texts) {
+        SCOPED_TRACE(std::string(entered.utf8_str()));
+        W().OnText(entered);
+    }
+    wxString line, reason;
+    ASSERT_TRUE(W().OnXMLFileSave(line));
+    ASSERT_TRUE(Document::WriteSceneFile(Path("texts.xml"), line, reason)) << reason;
+    const std::string bytes = ReadBytes(Path("texts.xml"));
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4);
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_NE(bytes.find("<m_Str>Line1&#10;Line2</m_Str>"), std::string::npos);
+    EXPECT_NE(bytes.find("<m_Str>&#9;indented&#9;</m_Str>"), std::string::npos);
+
+    wxString text;
+    ASSERT_EQ(Document::ReadTextFile(Path("texts.xml"), text, reason), ReadResult::Ok);
+    World again(&m_View, &m_View);
+    ASSERT_TRUE(again.OnXMLFileOpen(text));
+    ASSERT_EQ(again.GetObjects()->GetCount(), 1 + std::size(texts));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const Text* read = dynamic_cast<const Text*>(again.GetObjects()->Item(i + 1)->GetData());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->m_Str, texts[i]) << "text " << i;
+    }
+
+    // Documents written before, with raw tabs in a text, stay readable.
+    WriteBytes(
+        Path("old.xml"),
+        File(Form("Text", V("m_Str", "a\tb") + V("m_ScaleW", "1") + V("m_ScaleH", "1") + Colour() +
+                              Doc::ObjectBlock({"0", "0", "1", "2", "2", "0", "0", "1", "0", "0",
+                                                "512", "384", "0", "0"}))));
+    ASSERT_EQ(Document::ReadTextFile(Path("old.xml"), text, reason), ReadResult::Ok);
+    ASSERT_TRUE(again.OnXMLFileOpen(text));
+    EXPECT_EQ(dynamic_cast<const Text*>(again.GetObjects()->Item(1)->GetData())->m_Str, "a\tb");
+}
+
+// U+0000 never reaches a document: the text command drops it, a document carrying it is
+// refused when read, and a scene that holds one anyway is refused when saved.
+TEST_F(DocumentFile, NulInTextsIsRefusedWhereItEnters) {
+    W().OnText(wxString("a") + wxUniChar(0) + "b");
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(dynamic_cast<Text*>(Nth(1))->m_Str, "ab");
+    W().OnText(wxString(wxUniChar(0)));
+    EXPECT_EQ(Count(), 2);  // nothing left to show
+
+    const std::string nul =
+        Form("Text", V("m_Str", "a&#0;b") + V("m_ScaleW", "1") + V("m_ScaleH", "1") + Colour() +
+                         Doc::ObjectBlock({"0", "0", "1", "2", "2", "0", "0", "1", "0", "0", "512",
+                                           "384", "0", "0"}));
+    m_View.m_Messages.clear();
+    EXPECT_FALSE(W().OnXMLFileOpen(Joined(nul)));
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              wxString("Error opening XML ZORV file. Error description:") + Document::kNulInText);
+    EXPECT_EQ(Count(), 2);  // the open scene stays
+
+    dynamic_cast<Text*>(Nth(1))->SetText(wxString("c") + wxUniChar(0));
+    wxString line;
+    m_View.m_Messages.clear();
+    EXPECT_FALSE(W().OnXMLFileSave(line));
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_TRUE(m_View.m_Messages[0].text.EndsWith(Document::kNulInText));
 }
 
 TEST_F(DocumentFile, WritingReplacesAnExistingFileWhole) {
