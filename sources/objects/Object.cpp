@@ -55,21 +55,26 @@ void RotateXY(float x, float y, float z, float ax, float ay, float& tx, float& t
     tx = static_cast<float>(sb * tz1 + cb * tx);
 }
 
-// The inverse of RotateXY: model position from shown position.
-void UnrotateXY(float tx, float ty, float tz, float ax, float ay, float& x, float& y, float& z) {
+// The inverse of RotateXY: model position from shown position, sines and cosines in double
+// precision. With stored set (the scene rotation's inverse, which writes the model position
+// member by member) x and z are rounded to float before later steps read them; without it
+// (the own spin's inverse, whose steps are locals until the pivot is added back) every step
+// stays in double.
+void UnrotateXY(float tx, float ty, float tz, float ax, float ay, bool stored, double& x, double& y,
+                double& z) {
     const float a = Radians(ax), b = Radians(ay);
     static Trig t;
     if (!t.Same(ax, ay)) {
-        // The float overloads, widened: as the inverse has always been computed.
-        t.ca = std::cos(a), t.sa = std::sin(a), t.cb = std::cos(b), t.sb = std::sin(b);
+        const double da = a, db = b;
+        t.ca = std::cos(da), t.sa = std::sin(da), t.cb = std::cos(db), t.sb = std::sin(db);
     }
     const double ca = t.ca, sa = t.sa, cb = t.cb, sb = t.sb;
-    x = static_cast<float>(cb * tx - sb * tz);
-    const float z1 = b == 0.0f ? tz : static_cast<float>((tx - x * cb) / sb);
-    z = a == 0.0f ? z1 : static_cast<float>(ca * z1 - sa * ty);
-    y = static_cast<float>((sa * z + ty) / ca);
+    const auto keep = [stored](double v) { return stored ? double(static_cast<float>(v)) : v; };
+    x = keep(cb * tx - sb * tz);
+    const double z1 = b == 0.0f ? double(tz) : (tx - x * cb) / sb;
+    z = keep(a == 0.0f ? z1 : ca * z1 - sa * ty);
+    y = (sa * z + ty) / ca;
 }
-
 }  // namespace
 
 // ---- Object ---------------------------------------------------------------------------
@@ -236,7 +241,11 @@ void Box::RotateScene(float ax, float ay) {
 }
 
 void Box::RestoreR(float ax, float ay) {
-    UnrotateXY(m_tx, m_ty, m_tz, ax, ay, m_x, m_y, m_z);
+    double x, y, z;
+    UnrotateXY(m_tx, m_ty, m_tz, ax, ay, true, x, y, z);
+    m_x = static_cast<float>(x);
+    m_y = static_cast<float>(y);
+    m_z = static_cast<float>(z);
 }
 
 void Box::Copy(Box* target) const {
@@ -311,12 +320,12 @@ void VertexBox::Spin(float dx, float dy) {
 }
 
 void VertexBox::RestoreM() {
-    float x, y, z;
+    double x, y, z;
     UnrotateXY(m_tx - m_Average.x, m_ty - m_Average.y, m_tz - m_Average.z, GetAngleX(), GetAngleY(),
-               x, y, z);
-    m_x = x + m_Average.x;
-    m_y = y + m_Average.y;
-    m_z = z + m_Average.z;
+               false, x, y, z);
+    m_x = static_cast<float>(x + m_Average.x);
+    m_y = static_cast<float>(y + m_Average.y);
+    m_z = static_cast<float>(z + m_Average.z);
 }
 
 void VertexBox::Copy(VertexBox* target) const {

@@ -2,6 +2,9 @@
 // positions and the Copy member set.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "objects/Object.h"
 #include "scene/Axis.h"
 
@@ -213,4 +216,85 @@ TEST(Object, CopyCarriesExactlyItsMemberSet) {
     EXPECT_TRUE(target.m_PassR);
     EXPECT_TRUE(target.m_PassV);
     EXPECT_EQ(target.m_Average.x, 0.0f);
+}
+
+namespace {
+
+// The inverse rotations as the rule states them, written out independently: radians in
+// single precision, sines and cosines of them in double precision, each member rounded to
+// float when it is stored and read back rounded; locals stay double.
+struct Trig {
+    double ca, sa, cb, sb;
+    float a, b;
+};
+Trig TrigOf(float ax, float ay) {
+    const float a = ax * 3.141592f / 180.0f, b = ay * 3.141592f / 180.0f;
+    return {
+        std::cos(double(a)), std::sin(double(a)), std::cos(double(b)), std::sin(double(b)), a, b};
+}
+
+void RuleRestoreR(Object& o, float ax, float ay) {
+    const Trig t = TrigOf(ax, ay);
+    o.m_x = static_cast<float>(t.cb * o.m_tx - t.sb * o.m_tz);
+    const double z1 = t.b == 0.0f ? o.m_tz : (o.m_tx - o.m_x * t.cb) / t.sb;
+    o.m_z = static_cast<float>(t.a == 0.0f ? z1 : t.ca * z1 - t.sa * o.m_ty);
+    o.m_y = static_cast<float>((t.sa * o.m_z + o.m_ty) / t.ca);
+}
+
+void RuleRestoreM(Object& o, const Tool::Vector3D& average) {
+    const Trig t = TrigOf(o.GetAngleX(), o.GetAngleY());
+    const float tx = o.m_tx - average.x, ty = o.m_ty - average.y, tz = o.m_tz - average.z;
+    const double x = t.cb * tx - t.sb * tz;
+    const double z1 = t.b == 0.0f ? tz : (tx - x * t.cb) / t.sb;
+    const double z = t.a == 0.0f ? z1 : t.ca * z1 - t.sa * ty;
+    const double y = (t.sa * z + ty) / t.ca;
+    o.m_x = static_cast<float>(x + average.x);
+    o.m_y = static_cast<float>(y + average.y);
+    o.m_z = static_cast<float>(z + average.z);
+}
+
+}  // namespace
+
+// The inverse rotations give exactly the rule's bits for shown positions and angles of every
+// kind (nine in ten of these differ in some bit when the trigonometry is taken in single
+// precision and widened).
+TEST(Object, InverseRotationsFollowTheRuleBitForBit) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> position(-30.0f, 30.0f);
+    std::uniform_int_distribution<int> angle(-359, 359);
+    int differing = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const float tx = position(random), ty = position(random), tz = position(random);
+        const float ax = static_cast<float>(i % 7 == 0 ? 0 : angle(random));
+        const float ay = static_cast<float>(i % 5 == 0 ? 0 : angle(random));
+
+        Shape box(0, 0, 0, 1, 1), expected(0, 0, 0, 1, 1);
+        box.m_tx = expected.m_tx = tx;
+        box.m_ty = expected.m_ty = ty;
+        box.m_tz = expected.m_tz = tz;
+        box.RestoreR(ax, ay);
+        RuleRestoreR(expected, ax, ay);
+
+        Vertex point(0, 0, 0, 1, 1), rule(0, 0, 0, 1, 1);
+        Tool::Vector3D pivot{position(random), position(random), position(random)};
+        point.SetAverage(pivot);
+        point.m_tx = rule.m_tx = tx;
+        point.m_ty = rule.m_ty = ty;
+        point.m_tz = rule.m_tz = tz;
+        point.SetAngleX(ax);
+        point.SetAngleY(ay);
+        rule.SetAngleX(ax);
+        rule.SetAngleY(ay);
+        point.RestoreM();
+        RuleRestoreM(rule, pivot);
+
+        const bool same = box.m_x == expected.m_x && box.m_y == expected.m_y &&
+                          box.m_z == expected.m_z && point.m_x == rule.m_x &&
+                          point.m_y == rule.m_y && point.m_z == rule.m_z;
+        differing += !same;
+        if (!same && differing <= 3)
+            ADD_FAILURE() << "shown (" << tx << ", " << ty << ", " << tz << "), angles (" << ax
+                          << ", " << ay << ")";
+    }
+    EXPECT_EQ(differing, 0);
 }
