@@ -207,8 +207,19 @@ void ReadScene(rapidxml::xml_document<char>& doc, unsigned int& name, Objects& o
             throw Document::Error("no zorvform element");
         return;
     }
-    for (; element; element = element->next_sibling())
+    // Each object element is read alone, moved out of the root into a node of its own as the
+    // piecewise reading parses it: a reader that steps past the end of a malformed object
+    // then finds nothing instead of the next object's elements, and both ways of reading
+    // accept and refuse the same documents.
+    rapidxml::xml_node<char> alone(rapidxml::node_document);
+    while (element) {
+        Document::Node* next = element->next_sibling();
+        root->remove_node(element);
+        alone.append_node(element);
         ReadObject(element, name, objects);
+        alone.remove_node(element);
+        element = next;
+    }
 }
 
 // The objects of a plain document, one root child at a time: the parser builds the same

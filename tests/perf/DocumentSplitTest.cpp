@@ -91,6 +91,9 @@ TEST(DocumentSplit, PiecesReadAsTheWholeDocument) {
                               Shape("Dodecahedron") + Shape("Icosahedron") +
                               Shape("RombicDodecahedron") + Text("a &amp; b &lt;c&gt; &quot;") +
                               Surface("Bezier", 9) + Surface("Nurbs", 16) + Surface("Bezier", 0);
+    std::string tenMore;
+    for (int i = 0; i < 10; ++i)
+        tenMore += V("m_more", "6");
     struct Case {
         const char* what;
         std::string body;
@@ -114,6 +117,13 @@ TEST(DocumentSplit, PiecesReadAsTheWholeDocument) {
         {"mismatched end tags",
          "<zorvform form = \"Sphere\">" + Colour() + ObjectBlock("4") + "</wrong  >"},
         {"number out of range", Shape("Sphere", "1e39")},
+        // The values of a colour block without the block: the object block would be the next
+        // sibling of the object itself. A torus with enough elements after its blocks could
+        // lend its own children as that block when the document is read in one piece.
+        {"a shape without its colour block before another object",
+         "<zorvform form = \"Sphere\">" + V("m_Red", "1") + V("m_Green", "2") + V("m_Blue", "3") +
+             V("m_Alpha", "4") + "</zorvform><zorvform form = \"Torus\">" + V("m_ScaleW", "1") +
+             V("m_ScaleH", "1") + Colour() + ObjectBlock("5") + tenMore + "</zorvform>"},
         {"non-ASCII text", Text("Zorv \xC3\xA4\xE2\x82\xAC")},
     };
     for (const Case& c : cases) {
