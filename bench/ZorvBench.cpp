@@ -32,6 +32,7 @@
 #include "document/DocumentFile.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
+#include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 
@@ -359,6 +360,23 @@ void PickOurs(benchmark::State& state, int n) {
         delete GLScene::Pick(&world, kWidth / 2, kHeight / 2);
 }
 
+// The scene's geometry exported as OBJ with its materials, the heavier of the two exports
+// (text rather than binary), on the context the frames are drawn on.
+void ExportOurs(benchmark::State& state, int n) {
+    if (n > 10000) {
+        state.SkipWithError("exports are measured up to 10,000 objects");  // 4 GB a run
+        return;
+    }
+    World& world = *Scene(n).world;
+    Context();
+    const std::string path = g_Dir + "/export-ours.tmp.obj";
+    for (auto _ : state)
+        if (!world.OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path)))
+            state.SkipWithError("export failed");
+    std::remove(path.c_str());
+    std::remove(SceneExport::MaterialPath(wxString::FromUTF8(path)).utf8_str());
+}
+
 // ---- List operations -----------------------------------------------------------------------
 
 void ComboRefill(benchmark::State& state, int n) {
@@ -423,6 +441,7 @@ const Operation kOperations[] = {
     {"Pick", PickOurs, nullptr, "Frame", 0.1},
     {"PaintKept", PaintKept, nullptr, "Frame", 0},
     {"PaintDrag", PaintDrag, nullptr, "Frame", 0},
+    {"Export", ExportOurs, nullptr, "Frame", 2.0},
     {"ComboRefill", ComboRefill, nullptr, nullptr, 0},
     {"DeleteLast", DeleteLast, nullptr, nullptr, 0},
     {"Paste", Paste, nullptr, nullptr, 0},

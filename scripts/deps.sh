@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev libglu1-mesa-dev freeglut3-dev libglew-dev librapidxml-dev
   libgl1-mesa-dri xvfb xauth x11-utils x11-apps imagemagick xdotool valgrind
   libgtest-dev libgmock-dev libbenchmark-dev
+  assimp-utils admesh  # the export tests hand OBJ and STL files to real importers
   clang libclang-rt-14-dev clang-format clang-tidy locales
 )
 missing=()
