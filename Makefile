@@ -7,28 +7,59 @@ TIDY_BUILD ?= build-tidy
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+PREFIX     ?= /usr/local
 # CI treats warnings as errors in the two test builds.
 STRICT_FLAGS = $(if $(CI),-DZORV_WERROR=ON,)
 XVFB = xvfb-run -a -s '-screen 0 1600x1200x24'
 TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+# A build step whose output goes to a log that is shown only when the step fails (V=1: shown).
+QUIET = ./scripts/quiet.sh
 
-.PHONY: all deps build asan run test test-fast bench fuzz valgrind clean format format-check tidy
+.PHONY: all deps deps-run editor build asan run install package test test-fast bench fuzz \
+        valgrind clean format format-check tidy
 
 all: build
 
+# Everything the tests, benchmarks, fuzzer and package need; deps-run only the editor's needs.
 deps:
-	@./scripts/deps.sh
+	@./scripts/deps.sh test
+
+deps-run:
+	@./scripts/deps.sh run
+
+# Only the editor, without the test framework and the tests. An existing build tree keeps its
+# settings (after `make test` it has the tests; only the editor is built all the same).
+editor: deps-run
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zorvshape
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT_FLAGS) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	@$(QUIET) $(BUILD)/logs/configure.log "configuring $(BUILD)" \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON $(STRICT_FLAGS) $(CMAKE_FLAGS)
+	@$(QUIET) $(BUILD)/logs/build.log "building $(BUILD)" cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON $(STRICT_FLAGS) $(CMAKE_FLAGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(QUIET) $(ASAN_BUILD)/logs/configure.log "configuring $(ASAN_BUILD)" \
+	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_TESTS=ON \
+	  $(STRICT_FLAGS) $(CMAKE_FLAGS)
+	@$(QUIET) $(ASAN_BUILD)/logs/build.log "building $(ASAN_BUILD)" cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
-	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/zorvshape; else $(XVFB) ./$(BUILD)/zorvshape; fi
+run: editor
+	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/zorvshape; else \
+	  echo "make run: DISPLAY is not set, so the editor runs on a virtual X display (Xvfb) and nothing will be visible; set DISPLAY (e.g. DISPLAY=:0 make run) to see it."; \
+	  $(XVFB) ./$(BUILD)/zorvshape; fi
+
+# The editor, its desktop entry and its icons under PREFIX (DESTDIR is honoured as well).
+install: editor
+	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same files, its dependencies taken from the shared libraries.
+package: editor
+	@./scripts/deps.sh package
+	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
+	cd $(BUILD) && cpack -G DEB
 
 # Every test, in the plain build and in the sanitizer build, under a virtual display.
 test: build asan
@@ -43,15 +74,19 @@ test-fast: build
 	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
 
 bench-build: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target zorvbench zorvscenegen
+	@$(QUIET) $(BENCH_BUILD)/logs/configure.log "configuring $(BENCH_BUILD)" \
+	  cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON $(CMAKE_FLAGS)
+	@$(QUIET) $(BENCH_BUILD)/logs/build.log "building $(BENCH_BUILD)" \
+	  cmake --build $(BENCH_BUILD) -j $(JOBS) --target zorvbench zorvscenegen
 
 bench: bench-build
 	$(TEST_ENV) $(XVFB) ./scripts/bench.sh $(BENCH_BUILD)
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_FUZZ=ON $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zorvfuzz
+	@CC=clang CXX=clang++ $(QUIET) $(FUZZ_BUILD)/logs/configure.log "configuring $(FUZZ_BUILD)" \
+	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_FUZZ=ON $(CMAKE_FLAGS)
+	@$(QUIET) $(FUZZ_BUILD)/logs/build.log "building $(FUZZ_BUILD)" \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zorvfuzz
 	$(TEST_ENV) $(XVFB) ./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # One scripted GUI session under valgrind's leak checker.

@@ -1,32 +1,72 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the editor, its tests, benchmarks and fuzzer need.
-# Does nothing when every package is already there; uses sudo only when not root.
+# Installs the Debian packages the project needs, in three sets:
+#   deps.sh run      what building and running the editor needs (`make run`)
+#   deps.sh package  that, and what building the Debian package needs (`make package`)
+#   deps.sh test     all of these, and what the tests, benchmarks and fuzzer need (`make test`)
+# Does nothing when every package is already there; says what it installs before apt's own
+# progress; uses sudo only when not root.
 set -euo pipefail
-packages=(
+set_name=${1:-test}
+
+# Building and running the editor. The virtual display is only needed without a display.
+run_packages=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libglu1-mesa-dev freeglut3-dev libglew-dev librapidxml-dev
-  libgl1-mesa-dri xvfb xauth x11-utils x11-apps imagemagick xdotool valgrind
+  libgl1-mesa-dri
+)
+if [ -z "${DISPLAY:-}" ]; then
+  run_packages+=(xvfb xauth)
+fi
+# The Debian package: dpkg-shlibdeps computes its dependencies.
+package_packages=(dpkg-dev)
+# The tests, benchmarks and fuzzer (new test tools go here).
+test_packages=(
+  xvfb xauth x11-utils x11-apps imagemagick xdotool valgrind
   libgtest-dev libgmock-dev libbenchmark-dev
   assimp-utils admesh  # the export tests hand OBJ and STL files to real importers
   clang libclang-rt-14-dev clang-format clang-tidy locales
+  desktop-file-utils openbox
 )
+
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|package|test" >&2
+    exit 2
+    ;;
+esac
+
+# One dpkg-query for all of them: a package it does not know counts as missing.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '$NF == "installed" { print $1 }' | sed 's/:.*//' || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! grep -qx -- "$p" <<<"$installed"; then
     missing+=("$p")
   fi
 done
+# Listed twice (xvfb in both sets) but installed once.
+if [ ${#missing[@]} -gt 0 ]; then
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+fi
+
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq || true
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "deps.sh $set_name: installing ${missing[*]}"
+  $sudo apt-get update -q || true
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-# The tests write and read documents under German and French locales.
-for loc in de_DE fr_FR; do
-  if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$"; then
-    $sudo localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
-  fi
-done
+
+if [ "$set_name" = test ]; then
+  # The tests write and read documents under German and French locales.
+  for loc in de_DE fr_FR; do
+    if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$"; then
+      echo "deps.sh: generating the locale $loc.UTF-8"
+      $sudo localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
+    fi
+  done
+fi
