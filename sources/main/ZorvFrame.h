@@ -78,10 +78,15 @@ protected:
     virtual bool AskColour(wxColourData& data);
     // AskText: the text entry; empty when cancelled.
     virtual wxString AskText();
-    // AskReplace: whether an existing file may be replaced (yes or no).
+    // AskReplace: whether an existing file may be replaced (yes or no); asked when the name
+    // the file dialog confirmed was completed with an extension.
     virtual bool AskReplace(const wxString& path);
 
 private:
+    // A save dialog with overwrite prompt; a typed name without extension gets `extension`
+    // (".xml", ".png", ...), one with an extension is kept as typed.
+    bool AskSavePath(const wxString& message, const wxString& defaultFile, const wxString& wildcard,
+                     const wxString& extension, wxString& path);
     void PopulateBitmaps();
     void PopulateToolBar();
     void PopulateMenu();

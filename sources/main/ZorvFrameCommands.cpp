@@ -6,6 +6,7 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -15,6 +16,7 @@
 
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
+#include "document/FileNames.h"
 #include "main/ZorvAbout.h"
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLCanvas.h"
@@ -206,10 +208,26 @@ bool ZorvFrame::AskPath(const wxString& message, const wxString& defaultFile,
                         const wxString& wildcard, long style, wxString& path) {
     wxFileDialog dialog(this, message, ".", defaultFile, wildcard, style, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
+    // GTK's dialog is given "file.xml" for "file" (the toolkit adds the filter's extension)
+    // and, on opening, selects only the part before the extension: typing "t1.xml" over it
+    // gave "t1.xml.xml". Offered without the extension, the whole name is replaced by what
+    // is typed; the extension is added afterwards when the typed name has none.
+    if (style & wxFD_SAVE)
+        dialog.SetFilename(defaultFile);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath();
     return true;
+}
+
+bool ZorvFrame::AskSavePath(const wxString& message, const wxString& defaultFile,
+                            const wxString& wildcard, const wxString& extension, wxString& path) {
+    // The overwrite prompt keeps one slip from replacing an existing file.
+    if (!AskPath(message, defaultFile, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+        return false;
+    const wxString typed = path;
+    path = Document::WithDefaultExtension(typed, extension);
+    return path == typed || !wxFileExists(path) || AskReplace(path);
 }
 
 void ZorvFrame::OnExport(wxCommandEvent& event) {
@@ -228,10 +246,9 @@ void ZorvFrame::OnExport(wxCommandEvent& event) {
         default:
             return;
     }
-    // The overwrite prompt keeps one slip from replacing an existing picture.
     wxString path;
-    if (!AskPath(_("Save a image file as ") + wildcard, "image", wildcard,
-                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+    if (!AskSavePath(_("Save a image file as ") + wildcard, "image", wildcard,
+                     wildcard.AfterLast('*'), path))  // "*.jpg": ".jpg"
         return;
     m_Canvas->OnExport(id, path);
 }
@@ -247,16 +264,9 @@ void ZorvFrame::OnExportScene(wxCommandEvent& event) {
     const bool obj = id == SceneExport::kExportObj;
     const wxString wildcard = obj ? "OBJ files (*.obj)|*.obj" : "STL files (*.stl)|*.stl";
     wxString path;
-    if (!AskPath(obj ? _("Export the scene as OBJ") : _("Export the scene as STL"), "scene",
-                 wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+    if (!AskSavePath(obj ? _("Export the scene as OBJ") : _("Export the scene as STL"), "scene",
+                     wildcard, obj ? ".obj" : ".stl", path))
         return;
-    // A name without extension gets the format's; the dialog asked about the name as typed,
-    // so a file of the completed name is not replaced without asking.
-    if (wxFileName(path).GetExt().empty()) {
-        path += obj ? ".obj" : ".stl";
-        if (wxFileName::Exists(path) && !AskReplace(path))
-            return;
-    }
     wxBusyCursor busy;
     m_Canvas->OnExportScene(id, path);
 }
@@ -320,10 +330,8 @@ void ZorvFrame::OnSave(wxCommandEvent&) {
 }
 
 void ZorvFrame::OnSaveAs(wxCommandEvent&) {
-    // The overwrite prompt keeps one slip from replacing another document.
     wxString path;
-    if (!AskPath(_("Save XML ZORV format as "), "file", kXmlWildcard,
-                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
+    if (!AskSavePath(_("Save XML ZORV format as "), "file", kXmlWildcard, ".xml", path))
         return;
     m_FileName = path;
     m_ApplicationMenu->Enable(wxID_SAVE, WriteDocument(path));

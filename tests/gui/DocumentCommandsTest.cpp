@@ -236,3 +236,58 @@ TEST_F(DocumentCommandsTest, SaveThatCannotBeWrittenShowsTheReason) {
     EXPECT_EQ(m_Frame->GetFileName(), path);
     EXPECT_TRUE(SaveEnabled());
 }
+
+TEST_F(DocumentCommandsTest, SaveAsAndExportAddTheFormatsExtensionToANameWithoutOne) {
+    Command(6004);
+    struct Case {
+        int command;
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {wxID_SAVEAS, "t1", "t1.xml"},     {wxID_SAVEAS, "t2.xml", "t2.xml"},
+        {wxID_SAVEAS, "T3.XML", "T3.XML"}, {6008, "pic", "pic.jpg"},
+        {6009, "pic", "pic.png"},          {6010, "pic", "pic.bmp"},
+        {6009, "shot.PNG", "shot.PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_Frame->m_Paths = {m_Dir.File(c.typed)};
+        Command(c.command);
+        EXPECT_TRUE(wxFileExists(m_Dir.File(c.written)));
+        if (c.command == wxID_SAVEAS) {
+            EXPECT_EQ(m_Frame->GetFileName(), m_Dir.File(c.written));
+        }
+        if (wxString(c.typed) != c.written) {
+            EXPECT_FALSE(wxFileExists(m_Dir.File(c.typed)));
+        }
+    }
+    EXPECT_FALSE(wxFileExists(m_Dir.File("t2.xml.xml")));
+    EXPECT_TRUE(m_Frame->m_ReplaceQuestions.empty()) << "nothing was in the way";
+}
+
+TEST_F(DocumentCommandsTest, AnAddedExtensionThatMeetsAFileAsksBeforeReplacingIt) {
+    // The dialog's own overwrite prompt saw "t1", not the "t1.xml" that would be written.
+    Command(6004);
+    const wxString existing = m_Dir.File("t1.xml");
+    Write(existing, "keep me");
+    m_Frame->m_Paths = {m_Dir.File("t1")};
+    m_Frame->m_ReplaceAnswers = {false};
+    Command(wxID_SAVEAS);
+    ASSERT_EQ(m_Frame->m_ReplaceQuestions.size(), 1u);
+    EXPECT_EQ(m_Frame->m_ReplaceQuestions[0], existing);
+    EXPECT_EQ(Bytes(existing), "keep me");
+    EXPECT_TRUE(m_Frame->GetFileName().empty()) << "a declined replace is a cancelled dialog";
+
+    m_Frame->m_Paths = {m_Dir.File("t1")};
+    m_Frame->m_ReplaceAnswers = {true};
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(m_Frame->m_ReplaceQuestions.size(), 2u);
+    EXPECT_NE(Bytes(existing).find("form = \"Sphere\""), std::string::npos);
+    EXPECT_EQ(m_Frame->GetFileName(), existing);
+
+    // A name typed with its extension was the dialog's to confirm: no second question.
+    m_Frame->m_Paths = {existing};
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(m_Frame->m_ReplaceQuestions.size(), 2u);
+}

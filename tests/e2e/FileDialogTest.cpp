@@ -1,0 +1,137 @@
+// The real file dialogs of the built program, under a window manager and driven by XTest
+// input (xdotool) as a person would: the name typed into Save As or Export is the file that is
+// written, with the format's extension when the name has none and never a second one.
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The first line a command prints (empty when it prints nothing).
+wxString FirstLine(const wxString& command) {
+    wxArrayString output, errors;
+    wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    return output.empty() ? wxString() : output[0];
+}
+
+bool Has(const char* program) {
+    return !FirstLine(wxString("sh -c 'command -v ") + program + "'").empty();
+}
+
+// The visible window whose title contains title, waiting up to seconds.
+wxString WaitForWindow(const wxString& title, int seconds) {
+    return FirstLine(wxString::Format("timeout %d xdotool search --sync --onlyvisible --name '%s'",
+                                      seconds, title));
+}
+
+bool WindowShown(const wxString& title) {
+    return !FirstLine("xdotool search --onlyvisible --name '" + title + "'").empty();
+}
+
+bool WaitForFile(const wxString& path) {
+    wxStopWatch watch;
+    while (!wxFileExists(path) && watch.Time() < 10000)
+        wxMilliSleep(50);
+    return wxFileExists(path);
+}
+
+}  // namespace
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Has("xdotool"))
+            return;
+        s_Dir = wxFileName::CreateTempFileName("zorvdialogs");
+        wxRemoveFile(s_Dir);
+        wxMkdir(s_Dir);
+        // A window manager places and focuses the dialogs as on a desktop.
+        if (Has("openbox") && FirstLine("xprop -root _NET_SUPPORTING_WM_CHECK").Contains("not"))
+            s_WindowManager = wxExecute("openbox", wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.cwd = s_Dir;  // the dialogs open in the current folder
+        s_Editor = wxExecute(ZORV_BINARY, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
+        s_Main = WaitForWindow("ZORVShape Surface Editor", 30);
+    }
+
+    static void TearDownTestSuite() {
+        if (s_Editor > 0)
+            wxProcess::Kill(static_cast<int>(s_Editor), wxSIGTERM, wxKILL_CHILDREN);
+        if (s_WindowManager > 0)
+            wxProcess::Kill(static_cast<int>(s_WindowManager), wxSIGTERM, wxKILL_CHILDREN);
+        if (!s_Dir.empty())
+            wxFileName::Rmdir(s_Dir, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    void SetUp() override {
+        if (!Has("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_FALSE(s_Main.empty()) << "no main window";
+    }
+
+    // Opens menu and item by their mnemonics (Alt+menu, then item) and waits for the dialog
+    // titled title; a keystroke that came before the menu was open is tried again.
+    wxString OpenDialog(const char* menu, const char* item, const wxString& title) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            wxExecute("xdotool windowactivate --sync " + s_Main + " windowfocus --sync " + s_Main,
+                      wxEXEC_SYNC | wxEXEC_NOEVENTS);
+            wxExecute(wxString("xdotool key alt+") + menu + " sleep 0.3 key " + item,
+                      wxEXEC_SYNC | wxEXEC_NOEVENTS);
+            const wxString dialog = WaitForWindow(title, 3);
+            if (!dialog.empty())
+                return dialog;
+            wxExecute("xdotool key Escape Escape", wxEXEC_SYNC | wxEXEC_NOEVENTS);
+        }
+        return wxString();
+    }
+
+    // Types over what the dialog selected in its name field, as a person does, and confirms.
+    void TypeName(const wxString& dialog, const wxString& typed) {
+        wxExecute("xdotool windowfocus --sync " + dialog + " type --delay 20 " + typed,
+                  wxEXEC_SYNC | wxEXEC_NOEVENTS);
+        wxExecute("xdotool key Return", wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    }
+
+    static wxString s_Dir, s_Main;
+    static long s_Editor, s_WindowManager;
+};
+
+wxString FileDialogTest::s_Dir, FileDialogTest::s_Main;
+long FileDialogTest::s_Editor = 0, FileDialogTest::s_WindowManager = 0;
+
+TEST_F(FileDialogTest, TypedNamesGetTheFormatsExtensionOnlyWhenTheyHaveNone) {
+    struct Case {
+        const char* menu;
+        const char* item;
+        const char* title;
+        const char* typed;
+        const char* written;
+    };
+    // GTK selects the part of the offered name before its extension: typing "t1.xml" over
+    // "file.xml" used to give "t1.xml.xml".
+    const Case cases[] = {
+        {"a", "v", "Save XML ZORV format as", "t1.xml", "t1.xml"},
+        {"a", "v", "Save XML ZORV format as", "T2.XML", "T2.XML"},
+        {"a", "v", "Save XML ZORV format as", "t3", "t3.xml"},
+        {"x", "j", "Save a image file as", "pic", "pic.jpg"},
+        {"x", "p", "Save a image file as", "shot.png", "shot.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const wxString dialog = OpenDialog(c.menu, c.item, c.title);
+        ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
+        TypeName(dialog, c.typed);
+        EXPECT_TRUE(WaitForFile(s_Dir + "/" + c.written));
+        ASSERT_FALSE(WindowShown(c.title)) << "the dialog is still open";
+    }
+    wxArrayString files;
+    wxDir::GetAllFiles(s_Dir, &files, wxEmptyString, wxDIR_FILES);
+    EXPECT_EQ(files.size(), std::size(cases)) << wxJoin(files, ' ');
+}
