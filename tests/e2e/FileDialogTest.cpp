@@ -6,10 +6,11 @@
 #include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -48,15 +49,13 @@ protected:
     static void SetUpTestSuite() {
         if (!Has("xdotool"))
             return;
-        s_Dir = wxFileName::CreateTempFileName("zorvdialogs");
-        wxRemoveFile(s_Dir);
-        wxMkdir(s_Dir);
+        s_Dir = new TempDir("zorvdialogs");
         // A window manager places and focuses the dialogs as on a desktop.
         if (Has("openbox") && FirstLine("xprop -root _NET_SUPPORTING_WM_CHECK").Contains("not"))
             s_WindowManager = wxExecute("openbox", wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
-        env.cwd = s_Dir;  // the dialogs open in the current folder
+        env.cwd = s_Dir->Path();  // the dialogs open in the current folder
         s_Editor = wxExecute(ZORV_BINARY, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
         s_Main = WaitForWindow("ZORVShape Surface Editor", 30);
     }
@@ -66,8 +65,8 @@ protected:
             wxProcess::Kill(static_cast<int>(s_Editor), wxSIGTERM, wxKILL_CHILDREN);
         if (s_WindowManager > 0)
             wxProcess::Kill(static_cast<int>(s_WindowManager), wxSIGTERM, wxKILL_CHILDREN);
-        if (!s_Dir.empty())
-            wxFileName::Rmdir(s_Dir, wxPATH_RMDIR_RECURSIVE);
+        delete s_Dir;
+        s_Dir = nullptr;
     }
 
     void SetUp() override {
@@ -99,11 +98,13 @@ protected:
         wxExecute("xdotool key Return", wxEXEC_SYNC | wxEXEC_NOEVENTS);
     }
 
-    static wxString s_Dir, s_Main;
+    static TempDir* s_Dir;  // the editor's working folder, where its dialogs open
+    static wxString s_Main;
     static long s_Editor, s_WindowManager;
 };
 
-wxString FileDialogTest::s_Dir, FileDialogTest::s_Main;
+TempDir* FileDialogTest::s_Dir = nullptr;
+wxString FileDialogTest::s_Main;
 long FileDialogTest::s_Editor = 0, FileDialogTest::s_WindowManager = 0;
 
 TEST_F(FileDialogTest, TypedNamesGetTheFormatsExtensionOnlyWhenTheyHaveNone) {
@@ -128,10 +129,10 @@ TEST_F(FileDialogTest, TypedNamesGetTheFormatsExtensionOnlyWhenTheyHaveNone) {
         const wxString dialog = OpenDialog(c.menu, c.item, c.title);
         ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
         TypeName(dialog, c.typed);
-        EXPECT_TRUE(WaitForFile(s_Dir + "/" + c.written));
+        EXPECT_TRUE(WaitForFile(s_Dir->File(c.written)));
         ASSERT_FALSE(WindowShown(c.title)) << "the dialog is still open";
     }
     wxArrayString files;
-    wxDir::GetAllFiles(s_Dir, &files, wxEmptyString, wxDIR_FILES);
+    wxDir::GetAllFiles(s_Dir->Path(), &files, wxEmptyString, wxDIR_FILES);
     EXPECT_EQ(files.size(), std::size(cases)) << wxJoin(files, ' ');
 }

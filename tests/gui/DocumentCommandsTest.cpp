@@ -14,6 +14,7 @@
 #include "DocumentCompare.h"
 #include "DocumentLiterals.h"
 #include "GuiHarness.h"
+#include "TempDir.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
 
@@ -28,27 +29,13 @@ void Write(const wxString& path, const std::string& bytes) {
     std::ofstream(path.fn_str(), std::ios::binary) << bytes;
 }
 
-// A file in a fresh temporary folder, removed with it.
-class TempDir {
-public:
-    TempDir() {
-        m_Path = wxFileName::CreateTempFileName("zorvdoc");
-        wxRemoveFile(m_Path);
-        wxMkdir(m_Path);
-    }
-    ~TempDir() { wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const char* name) const { return m_Path + "/" + name; }
-
-private:
-    wxString m_Path;
-};
 
 }  // namespace
 
 class DocumentCommandsTest : public GuiTest {
 protected:
     bool SaveEnabled() { return m_Frame->GetApplicationMenu()->IsEnabled(wxID_SAVE); }
-    TempDir m_Dir;
+    TempDir m_Dir{"zorvdoc"};
 };
 
 TEST_F(DocumentCommandsTest, SaveWithoutPathSaysNothingToSave) {

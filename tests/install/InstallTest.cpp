@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include "TempDir.h"
+
 namespace {
 
 const wxString kBuildDir = wxFileName(ZORV_BINARY).GetPath();
@@ -32,21 +34,6 @@ long Execute(const wxString& command) {
     return Execute(command, output);
 }
 
-// A fresh temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        m_Path = wxFileName::CreateTempFileName("zorvinstall");
-        wxRemoveFile(m_Path);
-        wxMkdir(m_Path);
-    }
-    ~TempDir() { wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE); }
-    const wxString& Path() const { return m_Path; }
-
-private:
-    wxString m_Path;
-};
-
 // The value of key in the desktop entry's main group ("" when it is missing).
 wxString EntryValue(const wxTextFile& entry, const wxString& key) {
     for (size_t i = 0; i < entry.GetLineCount(); ++i)
@@ -58,7 +45,7 @@ wxString EntryValue(const wxTextFile& entry, const wxString& key) {
 // Starts binary in an empty folder and tells whether its main window appears, with the
 // icon it carries inside; the process is ended either way.
 bool MainWindowAppears(const wxString& binary, wxString& details) {
-    TempDir elsewhere;  // no data files beside the program or in its working folder
+    TempDir elsewhere("zorvinstall");  // no data files beside the program or in its working folder
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
     env.cwd = elsewhere.Path();
@@ -88,7 +75,7 @@ bool MainWindowAppears(const wxString& binary, wxString& details) {
 }  // namespace
 
 TEST(Install, PutsBinaryDesktopEntryAndThemeIconsUnderThePrefix) {
-    TempDir prefix;
+    TempDir prefix("zorvinstall");
     wxArrayString output;
     ASSERT_EQ(Execute("cmake --install " + kBuildDir + " --prefix " + prefix.Path(), output), 0)
         << wxJoin(output, '\n');
@@ -170,7 +157,7 @@ TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
     std::printf(
         "[ NOTE     ] installing with apt-get only in CI as root; unpacking the "
         "package with dpkg-deb -x instead\n");
-    TempDir root;
+    TempDir root("zorvinstall");
     ASSERT_EQ(Execute("dpkg-deb -x " + deb + " " + root.Path()), 0);
     EXPECT_TRUE(MainWindowAppears(root.Path() + "/usr/bin/zorvshape", details)) << details;
 }
