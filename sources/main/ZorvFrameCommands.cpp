@@ -226,7 +226,10 @@ bool ZorvFrame::AskSavePath(const wxString& message, const wxString& defaultFile
     if (!AskPath(message, defaultFile, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path))
         return false;
     const wxString typed = path;
-    path = Document::WithDefaultExtension(typed, extension);
+    // A folder's name stays as it is, so that writing to it fails and says why rather than
+    // making a new file beside it.
+    if (!wxDirExists(typed))
+        path = Document::WithDefaultExtension(typed, extension);
     return path == typed || !wxFileExists(path) || AskReplace(path);
 }
 
