@@ -25,7 +25,9 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     EXPECT_TRUE(again == sphere);
 
     // Save As: the window repaints when the dialog closes, with nothing to draw.
-    const wxString path = wxFileName::CreateTempFileName("zorvkept");
+    // Save As gives a name without extension ".xml": the test's name has it already.
+    const wxString made = wxFileName::CreateTempFileName("zorvkept");
+    const wxString path = made + ".xml";
     m_Frame->m_Paths = {path};
     Command(wxID_SAVEAS);
     EXPECT_TRUE(Painted() == sphere);
@@ -43,6 +45,7 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     EXPECT_TRUE(Painted() == opened);
     EXPECT_EQ(kept.LastDrawn(), Drawn::kFull);
     std::remove(path.fn_str());
+    std::remove(made.fn_str());
 
     // A drag redraws only around the sphere, and the result is the full frame's.
     Click(Centre().x, Centre().y);
