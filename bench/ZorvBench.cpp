@@ -448,6 +448,35 @@ const Operation kOperations[] = {
     {"RotateKey", RotateKey, nullptr, nullptr, 0},
 };
 
+// The bounds that are not a pair's ratio; `make bench` ends with one verdict per bound.
+struct Bound {
+    const char* name;
+    double value;
+};
+const Bound kBounds[] = {
+    {"growth", 12.0},      // ours from N to 10 N, at most (linear is 10)
+    {"memory", 4.0},       // peak of opening beyond text and scene, in documents
+    {"startup-ms", 2300},  // launch to the main window shown, splash included
+};
+
+double BoundOf(const std::string& name) {
+    for (const Bound& b : kBounds)
+        if (name == b.name)
+            return b.value;
+    return 0;
+}
+
+// Verdict lines for scripts/bench.sh: what, value, bound, where; tab-separated, appended to
+// the file given with --targets= (none: not written).
+std::string g_Targets;
+
+void Target(const std::string& what, double value, double bound, const std::string& where) {
+    if (g_Targets.empty())
+        return;
+    std::ofstream out(g_Targets, std::ios::app);
+    out << what << '\t' << value << '\t' << bound << '\t' << where << '\n';
+}
+
 std::string Name(const char* op, const char* side, int n) {
     return std::string(op) + "/" + side + "/" + std::to_string(n);
 }
@@ -466,6 +495,8 @@ public:
         std::printf("%-12s %8s %14s %14s %8s %8s\n", "operation", "N", "ours", "limit", "ratio",
                     "target");
         for (const Operation& op : kOperations) {
+            double worst = -1;
+            int worstN = 0;
             for (int n : sizes) {
                 const double ours = Get(Name(op.name, "ours", n));
                 double limit = -1;
@@ -475,29 +506,49 @@ public:
                     limit = Get(Name(op.against, "ours", n));
                 if (ours < 0)
                     continue;
-                if (limit > 0)
+                if (limit > 0) {
                     std::printf("%-12s %8d %14.6f %14.6f %8.3f %8.2f\n", op.name, n, ours, limit,
                                 ours / limit, op.target);
-                else
+                    if (ours / limit > worst) {
+                        worst = ours / limit;
+                        worstN = n;
+                    }
+                } else {
                     std::printf("%-12s %8d %14.6f %14s %8s %8s\n", op.name, n, ours, "-", "-", "-");
+                }
             }
+            if (op.target > 0 && worst >= 0)
+                Target(std::string(op.name) + " ours / " + (op.limit ? "limit" : op.against), worst,
+                       op.target, "worst at N = " + std::to_string(worstN));
         }
-        std::printf("\nGrowth of ours from N to 10 N (linear is 10, at most 12)\n");
+        const double growthBound = BoundOf("growth");
+        std::printf("\nGrowth of ours from N to 10 N (linear is 10, at most %.0f)\n", growthBound);
         std::printf("%-12s", "operation");
         for (size_t i = 0; i + 1 < sizes.size(); ++i)
             std::printf(" %8d->%-8d", sizes[i], sizes[i + 1]);
         std::printf("\n");
         for (const Operation& op : kOperations) {
             std::printf("%-12s", op.name);
+            double worst = -1;
+            size_t worstAt = 0;
             for (size_t i = 0; i + 1 < sizes.size(); ++i) {
                 const double a = Get(Name(op.name, "ours", sizes[i]));
                 const double b = Get(Name(op.name, "ours", sizes[i + 1]));
-                if (a > 0 && b > 0)
+                if (a > 0 && b > 0) {
                     std::printf(" %18.2f", b / a);
-                else
+                    if (b / a > worst) {
+                        worst = b / a;
+                        worstAt = i;
+                    }
+                } else {
                     std::printf(" %18s", "-");
+                }
             }
             std::printf("\n");
+            if (worst >= 0)
+                Target(std::string(op.name) + " growth from N to 10 N", worst, growthBound,
+                       "worst " + std::to_string(sizes[worstAt]) + " -> " +
+                           std::to_string(sizes[worstAt + 1]));
         }
     }
 
@@ -568,8 +619,13 @@ int MeasureOpenMemory(const std::string& path) {
             "  text as read (wxString)      %10.1f MB  (reading peaked %.1f MB above start)\n",
             (withText - beforeRead) / mb, (readPeak - beforeRead) / mb);
         std::printf("  scene built                  %10.1f MB\n", (after - before) / mb);
-        std::printf("  peak beyond text and scene   %10.1f MB  = %.2f x the document (target 4)\n",
-                    (peak - after) / mb, (peak - after) * 1024.0 / fileBytes);
+        const double ratio = (peak - after) * 1024.0 / fileBytes;
+        const double bound = BoundOf("memory");
+        std::printf(
+            "  peak beyond text and scene   %10.1f MB  = %.2f x the document (target %.0f)\n",
+            (peak - after) / mb, ratio, bound);
+        Target("Open peak memory beyond text and scene / document", ratio, bound,
+               std::to_string(fileBytes / 1048576) + " MB document");
     }
     return 0;
 }
@@ -587,7 +643,13 @@ int main(int argc, char** argv) {
             g_MaxN = std::atoi(a.c_str() + 8);
         else if (a.rfind("--memory=", 0) == 0)
             memoryFile = a.substr(9);
-        else
+        else if (a.rfind("--targets=", 0) == 0)
+            g_Targets = a.substr(10);
+        else if (a.rfind("--bound=", 0) == 0) {
+            // For scripts/bench.sh, which measures the start-up itself.
+            std::printf("%g\n", BoundOf(a.substr(8)));
+            return 0;
+        } else
             rest.push_back(argv[i]);
     }
     int count = static_cast<int>(rest.size());

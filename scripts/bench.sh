@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the benchmarks: generates the scene documents (N = 100 ... 100000) into bench/scenes/
 # when missing, then prints every operation beside its limit, the peak memory of opening the
-# largest document and the start-up time. Called by `make bench` under a virtual display.
+# largest document and the start-up time, and ends with one line per target: met or not met,
+# the measured ratio (or time) and its bound. The bounds are the benchmark's (kOperations and
+# kBounds in bench/ZorvBench.cpp). Called by `make bench` under a virtual display.
 # Usage: scripts/bench.sh <build-dir> [zorvbench flags, e.g. --max-n=10000]
 set -eu
 build=${1:?usage: scripts/bench.sh <build-dir> [zorvbench flags]}
@@ -9,6 +11,8 @@ shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 scenes="$root/bench/scenes"
 mkdir -p "$scenes"
+targets=$(mktemp)
+trap 'rm -f "$targets"' EXIT
 
 for n in 100 1000 10000 100000; do
     if [ ! -s "$scenes/scene-$n.xml" ]; then
@@ -19,10 +23,10 @@ done
 
 echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 
-"$build/bench/zorvbench" --scenes="$scenes" "$@"
+"$build/bench/zorvbench" --scenes="$scenes" --targets="$targets" "$@"
 
 echo
-"$build/bench/zorvbench" --memory="$scenes/scene-100000.xml"
+"$build/bench/zorvbench" --memory="$scenes/scene-100000.xml" --targets="$targets"
 
 # Start-up: from launching the program to its main window being shown (the splash stays
 # about two seconds before it). The program is built in the same optimised tree.
@@ -43,10 +47,21 @@ if [ -x "$build/zorvshape" ] && command -v xwininfo >/dev/null 2>&1; then
     done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    bound=$("$build/bench/zorvbench" --bound=startup-ms)
     if [ -n "$shown" ]; then
+        ms=$(( (shown - start) / 1000000 ))
         echo
-        echo "start-up to the main window: $(( (shown - start) / 1000000 )) ms (target 2300)"
+        echo "start-up to the main window: $ms ms (target $bound)"
     else
+        ms=10000
         echo "start-up: the main window did not appear within 10 s"
     fi
+    printf 'Start-up to the main window, ms\t%s\t%s\tsplash included\n' "$ms" "$bound" >>"$targets"
 fi
+
+echo
+echo "Targets:"
+awk -F '\t' '{
+    verdict = ($2 + 0 <= $3 + 0) ? "met    " : "NOT MET"
+    printf "  %s  %-52s %10.3f  bound %-6s %s\n", verdict, $1, $2, $3, $4
+}' "$targets"
