@@ -25,7 +25,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   assimp-utils admesh  # the export tests hand OBJ and STL files to real importers
   clang libclang-rt-14-dev clang-format clang-tidy locales
-  desktop-file-utils openbox
+  desktop-file-utils openbox libxtst-dev  # the desktop suite drives the editor with XTest
 )
 
 case "$set_name" in

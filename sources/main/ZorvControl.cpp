@@ -6,7 +6,9 @@
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 
+#include "main/NativeWindow.h"
 #include "main/ZorvGLCanvas.h"
 
 namespace {
@@ -14,15 +16,20 @@ namespace {
 struct ButtonSpec {
     int id;
     const char* art;
+    const char* tip;
 };
 
 // Row by row, in creation order.
 const ButtonSpec kButtons[9] = {
-    {ZorvControl::ID_ZOOM_MINUS, wxART_MINUS},    {ZorvControl::ID_UP, wxART_GO_UP},
-    {ZorvControl::ID_ZOOM_PLUS, wxART_PLUS},      {ZorvControl::ID_LEFT, wxART_GO_BACK},
-    {ZorvControl::ID_CENTER, wxART_GO_HOME},      {ZorvControl::ID_RIGHT, wxART_GO_FORWARD},
-    {ZorvControl::ID_ROTATE_Y_MINUS, wxART_UNDO}, {ZorvControl::ID_DOWN, wxART_GO_DOWN},
-    {ZorvControl::ID_ROTATE_Y_PLUS, wxART_REDO},
+    {ZorvControl::ID_ZOOM_MINUS, wxART_MINUS, wxTRANSLATE("Zoom out")},
+    {ZorvControl::ID_UP, wxART_GO_UP, wxTRANSLATE("Pan up")},
+    {ZorvControl::ID_ZOOM_PLUS, wxART_PLUS, wxTRANSLATE("Zoom in")},
+    {ZorvControl::ID_LEFT, wxART_GO_BACK, wxTRANSLATE("Pan left")},
+    {ZorvControl::ID_CENTER, wxART_GO_HOME, wxTRANSLATE("Centre the view")},
+    {ZorvControl::ID_RIGHT, wxART_GO_FORWARD, wxTRANSLATE("Pan right")},
+    {ZorvControl::ID_ROTATE_Y_MINUS, wxART_UNDO, wxTRANSLATE("Turn the selected object left")},
+    {ZorvControl::ID_DOWN, wxART_GO_DOWN, wxTRANSLATE("Pan down")},
+    {ZorvControl::ID_ROTATE_Y_PLUS, wxART_REDO, wxTRANSLATE("Turn the selected object right")},
 };
 
 }  // namespace
@@ -38,10 +45,10 @@ wxBEGIN_EVENT_TABLE(ZorvControl, wxDialog)
     EVT_BUTTON(ZorvControl::ID_ROTATE_Y_MINUS, ZorvControl::OnRotateYMinus)
     EVT_BUTTON(ZorvControl::ID_DOWN, ZorvControl::OnDown)
     EVT_BUTTON(ZorvControl::ID_ROTATE_Y_PLUS, ZorvControl::OnRotateYPlus)
-wxEND_EVENT_TABLE()
-    // clang-format on
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    ZorvControl::ZorvControl(wxFrame* parent, ZorvGLCanvas* canvas)
+ZorvControl::ZorvControl(wxFrame* parent, ZorvGLCanvas* canvas)
     : wxDialog(parent, wxID_ANY, _("Controller"), wxDefaultPosition, wxSize(120, 120),
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX, "dialog"),
       m_Canvas(canvas) {
@@ -50,16 +57,28 @@ wxEND_EVENT_TABLE()
         m_Buttons[i] = new wxBitmapButton(
             this, kButtons[i].id, wxArtProvider::GetBitmap(kButtons[i].art, wxART_BUTTON),
             wxDefaultPosition, wxSize(40, 40), wxBU_AUTODRAW, wxDefaultValidator, "button");
+        m_Buttons[i]->SetToolTip(wxGetTranslation(kButtons[i].tip));
         grid->Add(m_Buttons[i], 0, wxEXPAND, 0);
     }
     SetSizer(grid);
     grid->Fit(this);
     grid->SetSizeHints(this);
+    // A tool palette: a click on a button leaves the keyboard with the main window.
+    SetAcceptsFocus(this, false);
 }
 
 void ZorvControl::Send(int code) {
     m_Canvas->OnSetControlOrder(code);
     m_Canvas->Refresh(true);
+    // The keys belong to the canvas of this controller's window.
+    ReturnFocus();
+}
+
+void ZorvControl::ReturnFocus() {
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(m_Canvas));
+    if (frame != nullptr && !frame->IsActive())
+        frame->Raise();
+    m_Canvas->SetFocus();
 }
 
 void ZorvControl::OnZoomMinus(wxCommandEvent&) {

@@ -37,6 +37,7 @@ public:
 private:
     // Sends the code to the canvas and repaints it, whether or not the code changed anything.
     void Send(int code);
+    void ReturnFocus();
 
     ZorvGLCanvas* m_Canvas;  // not owned
     wxBitmapButton* m_Buttons[9];

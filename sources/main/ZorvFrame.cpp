@@ -2,8 +2,12 @@
 // icon, status bar and controller; and the status bar, cursor and message boxes of its World.
 #include "main/ZorvFrame.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/slider.h>
@@ -11,9 +15,13 @@
 #include <wx/toolbar.h>
 
 #include "main/Resources.h"
+#include "main/NativeWindow.h"
 #include "main/ZorvControl.h"
 #include "main/ZorvGLCanvas.h"
 #include "main/ZorvGLContext.h"
+#include "objects/Lists.h"
+#include "objects/Object.h"
+#include "scene/World.h"
 #include "scene/SceneExport.h"
 
 namespace {
@@ -27,7 +35,11 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
       m_Canvas(nullptr),
       m_ApplicationMenu(nullptr),
       m_ToolBar(nullptr),
-      m_ComboObject(nullptr) {
+      m_ComboObject(nullptr),
+      m_Controller(nullptr),
+      m_Written(false),
+      m_StatusPublished(false),
+      m_ControllerPlaced(false) {
     m_Canvas = new ZorvGLCanvas(this);
     m_Canvas->InitWorld();
 
@@ -42,6 +54,9 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
     SetIcon(icon);
 
     CreateStatusBar(5, wxSTB_DEFAULT_STYLE, 0);
+    // Field 0 keeps the double-buffer report: the toolkit would otherwise show the (empty)
+    // help texts of tools and menu items there.
+    SetStatusBarPane(-1);
     SetClientSize(1024, 768);
     Show(true);
 
@@ -53,7 +68,97 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
     const bool doubleBuffer = wxGLCanvasBase::IsDisplaySupported(attributes);
     SetStatusText(_("Doble-buffer supported: ") + (doubleBuffer ? _("YES") : _("NOT")), 0);
 
-    (new ZorvControl(this, m_Canvas))->Show(true);
+    // The controller must not take the keyboard from the canvas when it opens.
+    m_Controller = new ZorvControl(this, m_Canvas);
+    PlaceController();
+    m_Controller->ShowWithoutActivating();
+
+    // After a menu command, a tool or a dialog the keys belong to the canvas again (once
+    // the command, and any dialog it runs, is over).
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        CallAfter(&ZorvFrame::FocusCanvas);
+        event.Skip();
+    });
+    Bind(wxEVT_IDLE, &ZorvFrame::OnIdle, this);
+    Bind(wxEVT_MOVE, &ZorvFrame::OnFirstMove, this);
+    m_Canvas->SetFocus();
+}
+
+void ZorvFrame::FocusCanvas() {
+    if (m_Canvas != nullptr && !m_Canvas->HasFocus())
+        m_Canvas->SetFocus();
+}
+
+void ZorvFrame::OnIdle(wxIdleEvent& event) {
+    SyncObjectSelector();
+    if (!m_StatusPublished)
+        PublishStatus();
+    event.Skip();
+}
+
+void ZorvFrame::SyncObjectSelector() {
+    World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
+    if (world == nullptr || m_ComboObject == nullptr)
+        return;
+    std::vector<std::pair<const std::type_info*, unsigned int>> now;
+    for (const Box* box : *world->GetObjects())
+        now.emplace_back(&typeid(*box), box->GetName());
+    // A fresh window keeps its single "Coordinate system" entry until the list changes.
+    if (m_SelectorFilledFrom.empty() && now.size() == 1) {
+        m_SelectorFilledFrom = now;
+        return;
+    }
+    if (now == m_SelectorFilledFrom)
+        return;
+    m_Canvas->OnComboObject(m_ComboObject);
+    m_SelectorFilledFrom = std::move(now);
+    wxString entries;
+    for (const wxString& entry : m_ComboObject->GetStrings())
+        entries << entry << '\n';
+    SetWindowTextProperty(m_Canvas->GetXWindow(), "_ZORV_OBJECTS", entries);
+}
+
+void ZorvFrame::OnFirstMove(wxMoveEvent& event) {
+    // The window manager places the frame after it is shown; follow it once.
+    if (!m_ControllerPlaced && IsShownOnScreen())
+        PlaceController();
+    event.Skip();
+}
+
+void ZorvFrame::PlaceController() {
+    if (m_Controller == nullptr)
+        return;
+    const wxRect frame = GetScreenRect();
+    const wxSize size = m_Controller->GetSize();
+    const int gap = 8;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wxPoint at(frame.GetRight() + gap, frame.GetTop() + m_Canvas->GetPosition().y);
+    if (at.x + size.x > area.GetRight())
+        at.x = frame.GetLeft() - gap - size.x;
+    if (at.x < area.GetLeft())
+        at.x = area.GetRight() - size.x;  // no room on either side: the screen's right edge
+    at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() - size.y));
+    m_Controller->Move(at);
+    if (frame.GetPosition() != wxPoint(0, 0))
+        m_ControllerPlaced = true;
+}
+
+void ZorvFrame::ShowDocumentTitle(const wxString& path) {
+    SetTitle(wxFileName(path).GetFullName() + wxString::FromUTF8(" \xE2\x80\x94 ") +
+             _("ZORVShape Surface Editor"));
+}
+
+void ZorvFrame::PublishStatus() {
+    wxStatusBar* bar = GetStatusBar();
+    if (bar == nullptr || m_Canvas == nullptr || m_Canvas->GetXWindow() == 0)
+        return;
+    wxString fields;
+    for (int i = 0; i < bar->GetFieldsCount(); ++i)
+        fields << bar->GetStatusText(i) << '\n';
+    SetWindowTextProperty(m_Canvas->GetXWindow(), "_ZORV_STATUS", fields);
+    m_StatusPublished = true;
 }
 
 void ZorvFrame::PopulateBitmaps() {
@@ -186,6 +291,8 @@ void ZorvFrame::PopulateMenu() {
 
 void ZorvFrame::SetStatusText(const wxString& text, int field) {
     wxFrame::SetStatusText(text, field);
+    m_StatusPublished = false;
+    PublishStatus();
 }
 
 void ZorvFrame::SetSceneCursor(wxStockCursor cursor) {

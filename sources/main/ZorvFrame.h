@@ -2,6 +2,10 @@
 // current document path, and the status bar and message boxes through which its World talks.
 #pragma once
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 
@@ -12,11 +16,14 @@ class wxComboBox;
 class wxMenu;
 class wxScrollEvent;
 class wxToolBar;
+class ZorvControl;
 class ZorvGLCanvas;
 
 class ZorvFrame : public wxFrame, public SceneView, public SceneMessages {
 public:
-    // Builds the complete window and shows it; parent is null for the first window.
+    // Builds the complete window and shows it. Main windows are given no parent: the toolkit
+    // destroys a window's top-level children with it, and a window opened from another must
+    // outlive it.
     explicit ZorvFrame(wxWindow* parent);
 
     // SceneView and SceneMessages.
@@ -57,6 +64,7 @@ public:
     void OnText(wxCommandEvent& event);
     void OnSliderScroll(wxScrollEvent& event);
     void OnComboObject(wxCommandEvent& event);
+    void OnComboCloseUp(wxCommandEvent& event);
 
     // The document procedures behind Open, Save and Save As, after the file dialog.
     // OpenDocument changes nothing (scene, path, Save item) unless the document is sound.
@@ -64,7 +72,16 @@ public:
     // Assembles the scene line and writes the document; returns whether the line was made.
     bool WriteDocument(const wxString& path);
 
+    // Gives the keyboard focus back to the canvas, so that its keys work after a toolbar
+    // control, a menu command or a dialog has had it.
+    void FocusCanvas();
+    // Refills the object selector when the scene's object list differs from the one it was
+    // last filled with: GTK sizes the popup before the drop-down event arrives, so the list
+    // must already be current when it opens.
+    void SyncObjectSelector();
+
     ZorvGLCanvas* GetCanvas() const { return m_Canvas; }
+    ZorvControl* GetController() const { return m_Controller; }
     wxComboBox* GetComboObject() const { return m_ComboObject; }
     wxMenu* GetApplicationMenu() const { return m_ApplicationMenu; }
     const wxString& GetFileName() const { return m_FileName; }
@@ -92,6 +109,16 @@ private:
     void PopulateMenu();
     void ShapeCommand(int code);
     void InsertTool(size_t pos, int id, const wxBitmap& bitmap, const wxString& shortHelp);
+    void OnIdle(wxIdleEvent& event);
+    void OnFirstMove(wxMoveEvent& event);
+    // The controller goes beside the frame, away from the canvas centre where new objects
+    // appear; on the left when the display has no room on the right.
+    void PlaceController();
+    // The title names the document after a successful Open or Save As.
+    void ShowDocumentTitle(const wxString& path);
+    // The status fields as an X window property of the canvas (_ZORV_STATUS, one line per
+    // field), for scripts and desktop tests that drive the program from outside.
+    void PublishStatus();
 
     ZorvGLCanvas* m_Canvas;
     wxMenu* m_ApplicationMenu;
@@ -102,6 +129,12 @@ private:
     wxBitmap m_HelpBitmap;
     wxBitmap m_AboutBitmap;
     wxBitmap m_ColorBitmap;
+    ZorvControl* m_Controller;
+    // What the object selector was last filled from: each object's type and identity number.
+    std::vector<std::pair<const std::type_info*, unsigned int>> m_SelectorFilledFrom;
+    bool m_Written;  // whether the last WriteDocument wrote the file
+    bool m_StatusPublished;
+    bool m_ControllerPlaced;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -69,6 +69,7 @@ wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_SCROLL(ZorvFrame::OnSliderScroll)
     EVT_COMBOBOX_DROPDOWN(kComboId, ZorvFrame::OnComboObject)
     EVT_COMBOBOX(kComboId, ZorvFrame::OnComboObject)
+    EVT_COMBOBOX_CLOSEUP(kComboId, ZorvFrame::OnComboCloseUp)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -135,12 +136,13 @@ void ZorvFrame::OnPaste(wxCommandEvent&) {
 
 void ZorvFrame::OnDelete(wxCommandEvent&) {
     m_Canvas->OnMenu(wxID_DELETE);
-    m_Canvas->OnComboObject(m_ComboObject);
+    SyncObjectSelector();
     Refresh(true);
 }
 
 void ZorvFrame::OnNewWindow(wxCommandEvent&) {
-    new ZorvFrame(this);
+    // A window of its own, not a child of this one: it lives until it is closed itself.
+    new ZorvFrame(nullptr);
 }
 
 void ZorvFrame::OnClose(wxCommandEvent&) {
@@ -160,14 +162,28 @@ void ZorvFrame::OnAbout(wxCommandEvent&) {
 void ZorvFrame::OnSliderScroll(wxScrollEvent& event) {
     m_Canvas->OnAlpha(event.GetPosition());
     m_Canvas->Refresh(true);
+    // The slider keeps the keyboard while its thumb is dragged; when the change is done the
+    // arrow keys go back to the canvas instead of moving the slider on.
+    if (event.GetEventType() != wxEVT_SCROLL_THUMBTRACK)
+        FocusCanvas();
 }
 
 void ZorvFrame::OnComboObject(wxCommandEvent& event) {
-    if (event.GetEventType() == wxEVT_COMBOBOX)
+    if (event.GetEventType() == wxEVT_COMBOBOX) {
         m_Canvas->OnComboSelect(m_ComboObject);
-    else
-        m_Canvas->OnComboObject(m_ComboObject);
+        FocusCanvas();
+    } else {
+        // Normally current already (SyncObjectSelector at idle time); refilling an open
+        // popup with a different count would leave it sized for the old one.
+        SyncObjectSelector();
+    }
     m_Canvas->Refresh(true);
+}
+
+void ZorvFrame::OnComboCloseUp(wxCommandEvent&) {
+    // Chosen or dismissed, the list has closed: the keys go back to the canvas at once, so
+    // that the next key cannot reach the selector first.
+    FocusCanvas();
 }
 
 bool ZorvFrame::AskColour(wxColourData& data) {
@@ -200,7 +216,7 @@ void ZorvFrame::OnText(wxCommandEvent&) {
     if (text.empty())
         return;
     m_Canvas->OnText(text);
-    m_Canvas->OnComboObject(m_ComboObject);
+    SyncObjectSelector();
     m_Canvas->Refresh(true);
 }
 
@@ -319,6 +335,7 @@ bool ZorvFrame::OpenDocument(const wxString& path) {
     if (opened) {
         m_FileName = path;
         m_ApplicationMenu->Enable(wxID_SAVE, true);
+        ShowDocumentTitle(path);
     }
     Refresh(true);
     return opened;
@@ -338,9 +355,12 @@ void ZorvFrame::OnSaveAs(wxCommandEvent&) {
         return;
     m_FileName = path;
     m_ApplicationMenu->Enable(wxID_SAVE, WriteDocument(path));
+    if (m_Written)
+        ShowDocumentTitle(path);
 }
 
 bool ZorvFrame::WriteDocument(const wxString& path) {
+    m_Written = false;
     wxString sceneLine;
     if (!m_Canvas->OnXMLFileSave(sceneLine))
         return false;  // the World has told the user
@@ -358,5 +378,6 @@ bool ZorvFrame::WriteDocument(const wxString& path) {
         // Only now is the document in place under its name.
         SetStatusText(_("File saved OK"), kStatusField);
     }
+    m_Written = written;
     return true;
 }

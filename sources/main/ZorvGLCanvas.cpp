@@ -45,7 +45,8 @@ ZorvGLCanvas::ZorvGLCanvas(wxFrame* frame)
       m_Transforming(false),
       m_PopupMenu(nullptr),
       m_Frame(frame),
-      m_LastMotion(wxDefaultPosition) {}
+      m_LastMotion(wxDefaultPosition),
+      m_PopupPending(false) {}
 
 ZorvGLCanvas::~ZorvGLCanvas() {
     // The kept picture's framebuffer lives in the shared context, which outlives this canvas.
@@ -69,10 +70,19 @@ void ZorvGLCanvas::DestroyWorld() {
     m_World = nullptr;
 }
 
+wxSize ZorvGLCanvas::GetGLSize() const {
+    return GLScene::PhysicalSize(GetClientSize(), GetContentScaleFactor());
+}
+
+Tool::Idents* ZorvGLCanvas::DetectUnder(int x, int y) {
+    const wxPoint at = GLScene::WindowPoint(x, y, GetClientSize().y, GetContentScaleFactor());
+    return Detect(at.x, at.y);
+}
+
 bool ZorvGLCanvas::MakeCurrent() {
     if (GetSharedContext(this) == nullptr)
         return false;
-    const wxSize size = GetClientSize();
+    const wxSize size = GetGLSize();
     glViewport(0, 0, size.x, size.y);
     return true;
 }
@@ -106,8 +116,7 @@ Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
 
 void ZorvGLCanvas::OnMouseLDown(wxMouseEvent& event) {
     SetFocus();
-    const int h = GetClientSize().y;
-    m_World->OnMouseLDown(Detect(event.GetX(), h - event.GetY()));
+    m_World->OnMouseLDown(DetectUnder(event.GetX(), event.GetY()));
     m_Transforming = false;
     // A drag moves the object from here: a release at this point is a click, not a motion.
     m_LastMotion = event.GetPosition();
@@ -123,12 +132,14 @@ void ZorvGLCanvas::OnMouseLUp(wxMouseEvent& event) {
 void ZorvGLCanvas::OnMouseRDown(wxMouseEvent& event) {
     const wxSize size = GetClientSize();
     const int x = event.GetX(), y = event.GetY();
-    m_World->OnMouseRDown(x, y, Detect(x, size.y - y), size.x, size.y);
+    m_World->OnMouseRDown(x, y, DetectUnder(x, y), size.x, size.y);
     if (m_World->GetInModeling() || m_World->GetInModelMove()) {
         Refresh(true);
         return;
     }
-    ShowPopup(x, y);
+    // The menu opens at the release: opened at the press, the release of the same button a
+    // few pixels away would choose the item under the pointer, and the first one deletes.
+    m_PopupPending = true;
 }
 
 void ZorvGLCanvas::ShowPopup(int x, int y) {
@@ -145,9 +156,13 @@ void ZorvGLCanvas::ShowPopup(int x, int y) {
     m_PopupMenu = nullptr;
 }
 
-void ZorvGLCanvas::OnMouseRUp(wxMouseEvent&) {
+void ZorvGLCanvas::OnMouseRUp(wxMouseEvent& event) {
     m_World->OnMouseRUp();
     Refresh(true);
+    if (m_PopupPending) {
+        m_PopupPending = false;
+        ShowPopup(event.GetX(), event.GetY());
+    }
 }
 
 void ZorvGLCanvas::OnMouseRDoubleDown(wxMouseEvent&) {}

@@ -84,6 +84,11 @@ private:
     // (it merges motions, and the merged one never comes): when the pointer is no longer where
     // the World last saw it, the World is given that position first.
     void CatchUpMotion(int x, int y, bool leftDown);
+    // The drawing surface in physical pixels: the client size times the content scale
+    // (GDK_SCALE), which is what the viewport and the read-back need.
+    wxSize GetGLSize() const;
+    // Detect for a pointer position in the toolkit's logical pixels, origin top left.
+    Tool::Idents* DetectUnder(int x, int y);
 
     World* m_World;
     int m_WheelRotation;
@@ -92,6 +97,7 @@ private:
     wxFrame* m_Frame;
     KeptFrame m_Kept;      // the last picture painted, in the shared context
     wxPoint m_LastMotion;  // the pointer position the World saw last (motion or press)
+    bool m_PopupPending;  // a right press that opens the context menu at its release
 
     wxDECLARE_EVENT_TABLE();
 };

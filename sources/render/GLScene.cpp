@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -234,6 +235,16 @@ bool SaveImage(int id, const wxString& path, wxString& reason) {
         return false;
     }
     return file.Commit(reason);
+}
+
+wxSize PhysicalSize(const wxSize& logical, double scale) {
+    return wxSize(static_cast<int>(std::lround(logical.x * scale)),
+                  static_cast<int>(std::lround(logical.y * scale)));
+}
+
+wxPoint WindowPoint(int x, int y, int h, double scale) {
+    return wxPoint(static_cast<int>(std::lround(x * scale)),
+                   static_cast<int>(std::lround((h - y) * scale)));
 }
 
 }  // namespace GLScene

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "render/DrawExtent.h"
@@ -60,5 +61,15 @@ Tool::Idents* Pick(World* world, int x, int y);
 // existing file only once it is written whole; false with reason set when nothing was
 // written.
 bool SaveImage(int id, const wxString& path, wxString& reason);
+
+// Window sizes and pointer positions come in the toolkit's logical pixels; OpenGL works in
+// the physical pixels of the drawing surface, scale (the content scale factor, 2 under
+// GDK_SCALE=2) times as many. The scene mapping itself takes logical positions and sizes
+// alike, so scene units do not depend on the scale.
+// The viewport size for a view of the given logical size.
+wxSize PhysicalSize(const wxSize& logical, double scale);
+// The OpenGL window point (physical, origin bottom left) of the pointer position (x, y) of a
+// view h logical pixels high (origin top left): the point Pick takes.
+wxPoint WindowPoint(int x, int y, int h, double scale);
 
 }  // namespace GLScene

@@ -95,6 +95,15 @@ TEST_F(ControllerTest, IsASmallToolWindowOfNineButtonsWithoutCloseBox) {
     EXPECT_EQ(0, grid->GetHGap());
     EXPECT_EQ(0, grid->GetVGap());
     const int ids[9] = {6019, 5120, 6020, 6017, 6023, 6018, 6022, 5121, 6021};
+    const char* tips[9] = {"Zoom out",
+                           "Pan up",
+                           "Zoom in",
+                           "Pan left",
+                           "Centre the view",
+                           "Pan right",
+                           "Turn the selected object left",
+                           "Pan down",
+                           "Turn the selected object right"};
     ASSERT_EQ(9u, grid->GetItemCount());
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
@@ -103,6 +112,7 @@ TEST_F(ControllerTest, IsASmallToolWindowOfNineButtonsWithoutCloseBox) {
         EXPECT_EQ(ids[i], button->GetId());
         EXPECT_EQ(wxRect(40 * (i % 3), 40 * (i / 3), 40, 40), button->GetRect());
         EXPECT_TRUE(button->GetBitmap().IsOk());
+        EXPECT_EQ(tips[i], button->GetToolTipText());
     }
 }
 

@@ -187,32 +187,57 @@ TEST_F(GuiTest, MenuBarHoldsSevenMenusWithTheirLabels) {
     EXPECT_TRUE(m_Frame->GetApplicationMenu()->IsEnabled(wxID_SAVE));
 }
 
-TEST_F(GuiTest, NewWindowIsAChildWithItsOwnSceneAndCloseRemovesOnlyIt) {
+TEST_F(GuiTest, NewWindowIsATopLevelWindowOfItsOwnThatOutlivesTheFirst) {
     const size_t before = wxTopLevelWindows.GetCount();
     Command(wxID_NEW);
     ASSERT_GT(wxTopLevelWindows.GetCount(), before);
-    ZorvFrame* child = nullptr;
+    ZorvFrame* second = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
-        if (w != m_Frame && w->GetParent() == m_Frame && dynamic_cast<ZorvFrame*>(w))
-            child = static_cast<ZorvFrame*>(w);
-    ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->GetTitle(), "ZORVShape Surface Editor");
-    EXPECT_NE(child->GetCanvas()->GetWorld(), m_Frame->GetCanvas()->GetWorld());
+        if (w != m_Frame && dynamic_cast<ZorvFrame*>(w))
+            second = static_cast<ZorvFrame*>(w);
+    ASSERT_NE(second, nullptr);
+    // No parent: the toolkit would destroy it together with the window that opened it.
+    EXPECT_EQ(second->GetParent(), nullptr);
+    EXPECT_EQ(second->GetTitle(), "ZORVShape Surface Editor");
+    EXPECT_NE(second->GetCanvas()->GetWorld(), m_Frame->GetCanvas()->GetWorld());
 
-    // A sphere in the child leaves this window's scene alone.
+    // A sphere in the second window leaves this window's scene alone.
     wxCommandEvent sphere(wxEVT_MENU, 6004);
-    child->ProcessWindowEvent(sphere);
-    EXPECT_EQ(child->GetCanvas()->GetWorld()->GetObjects()->GetCount(), 2u);
+    second->ProcessWindowEvent(sphere);
+    EXPECT_EQ(second->GetCanvas()->GetWorld()->GetObjects()->GetCount(), 2u);
     EXPECT_EQ(ObjectCount(), 1u);
 
+    // Closing the first window leaves the second, which still draws through the context.
     wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
-    child->ProcessWindowEvent(close);
+    m_Frame->ProcessWindowEvent(close);
+    m_Frame = nullptr;
     Pump(60);
-    bool childAlive = false;
+    bool alive = false;
     for (wxWindow* w : wxTopLevelWindows)
-        childAlive |= (w == child);
-    EXPECT_FALSE(childAlive);
-    EXPECT_TRUE(m_Frame->IsShown());
+        alive |= (w == second);
+    ASSERT_TRUE(alive) << "the second window went with the first";
+    EXPECT_TRUE(second->IsShown());
+    EXPECT_TRUE(second->GetCanvas()->DrawFrame());
+    DestroyNow(second);
+}
+
+TEST_F(GuiTest, FieldZeroKeepsTheDoubleBufferReportWhileToolsAndItemsAreHighlighted) {
+    const wxString report = Field(0);
+    ASSERT_TRUE(report.StartsWith("Doble-buffer supported: ")) << report;
+    // A highlighted menu item and the pointer over a tool would show their (empty) help
+    // texts in the help pane of the status bar.
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, wxID_OPEN);
+    highlight.SetEventObject(m_Frame);
+    m_Frame->ProcessWindowEvent(highlight);
+    EXPECT_EQ(Field(0), report);
+    wxToolBar* bar = m_Frame->GetToolBar();
+    bar->OnMouseEnter(wxID_OPEN);
+    EXPECT_EQ(Field(0), report);
+    bar->OnMouseEnter(wxID_ANY);
+    wxMenuEvent closed(wxEVT_MENU_CLOSE, 0);
+    closed.SetEventObject(m_Frame);
+    m_Frame->ProcessWindowEvent(closed);
+    EXPECT_EQ(Field(0), report);
 }
 
 TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
