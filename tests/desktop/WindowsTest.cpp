@@ -167,6 +167,7 @@ TEST(Windows, KeysReachTheCanvasAfterEveryKindOfControl) {
     ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(app.Pid(), "Input text").empty(); }));
     Key("Escape");
     ASSERT_TRUE(WaitUntil([&] { return WindowsTitled(app.Pid(), "Input text").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == frame.Id(); }));
     EXPECT_TRUE(Spins(frame)) << "after a dialog";
     EXPECT_NE(Angles(frame).find("Y-angle = 30"), std::string::npos) << Angles(frame);
 }
