@@ -32,6 +32,7 @@
 #include "document/DocumentFile.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
+#include "render/ParallelFrame.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -280,19 +281,78 @@ void SaveLimit(benchmark::State& state, int n) {
 
 // ---- Frame and pick ------------------------------------------------------------------------
 
-void FrameOurs(benchmark::State& state, int n) {
+// The single-threaded frame's pixels at N: every frame measured must equal them.
+const std::vector<unsigned char>& ReferenceFrame(int n);
+
+std::vector<unsigned char> ReadFrame() {
+    std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+const std::vector<unsigned char>& ReferenceFrame(int n) {
+    static std::map<int, std::vector<unsigned char>> frames;
+    std::vector<unsigned char>& frame = frames[n];
+    if (frame.empty()) {
+        Context();
+        GLScene::DrawScene(false, Scene(n).world.get());
+        frame = ReadFrame();
+    }
+    return frame;
+}
+
+// A frame whose pixels differ from the single-threaded frame's is not a result.
+void CheckFrame(benchmark::State& state, int n) {
+    if (ReadFrame() != ReferenceFrame(n))
+        state.SkipWithError("the pixels differ from the single-threaded frame");
+}
+
+// Full frames through GLScene::DrawFullFrame with pool, checked against the reference.
+void TimeFullFrames(benchmark::State& state, int n, ParallelFrame& pool) {
     World& world = *Scene(n).world;
+    GLScene::SetFramePool(&pool);
+    GLScene::DrawFullFrame(&world);  // each new context compiles its shaders first
+    for (auto _ : state) {
+        GLScene::DrawFullFrame(&world);
+        glFinish();
+    }
+    GLScene::SetFramePool(nullptr);
+    CheckFrame(state, n);
+}
+
+// The program's full frame: the pool the program sets up (one thread per processor, for
+// scenes of ParallelFrame::kMinObjects or more; else the single-threaded frame).
+void FrameOurs(benchmark::State& state, int n) {
+    ReferenceFrame(n);
+    Context();
+    ParallelFrame pool;
+    pool.Start();
+    state.counters["threads"] = pool.Threads();
+    TimeFullFrames(state, n, pool);
+}
+
+// The limit is the fastest frame measured on this machine whose pixels are the
+// single-threaded frame's: each way of drawing it is a benchmark "Frame/limit-<way>/N", and
+// the summary takes the fastest of those that drew the same pixels.
+void FrameSingle(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    ReferenceFrame(n);
     Context();
     for (auto _ : state) {
         GLScene::DrawScene(false, &world);
         glFinish();
     }
+    CheckFrame(state, n);
 }
 
-// The same geometry recorded once into a display list and replayed: what the rasteriser
-// alone costs. (Never replayed in selection mode: Mesa crashes there.)
-void FrameLimit(benchmark::State& state, int n) {
+// The same geometry recorded once into a display list and replayed. (Never replayed in
+// selection mode: Mesa crashes there.)
+void FrameList(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
+    ReferenceFrame(n);
     Context();
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
@@ -304,6 +364,31 @@ void FrameLimit(benchmark::State& state, int n) {
         glFinish();
     }
     glDeleteLists(list, 1);
+    CheckFrame(state, n);
+}
+
+// Strips in `threads` threads, whatever the size of the scene.
+void FrameStrips(benchmark::State& state, int n, int threads) {
+    ReferenceFrame(n);
+    Context();
+    ParallelFrame pool(threads);
+    if (!pool.Start() || pool.Threads() != threads) {
+        state.SkipWithError("the threads' contexts did not start");
+        return;
+    }
+    pool.SetMinObjects(0);
+    TimeFullFrames(state, n, pool);
+}
+
+// Thread counts tried for the limit: powers of two up to, and, the processors here.
+std::vector<int> StripThreads() {
+    std::vector<int> counts;
+    const int most = ParallelFrame::DefaultThreads();
+    for (int t = 2; t < most; t *= 2)
+        counts.push_back(t);
+    if (most > 1)
+        counts.push_back(most);
+    return counts;
 }
 
 // A paint after which nothing changed (an expose, a closed dialog): the kept picture is
@@ -437,7 +522,7 @@ struct Operation {
 const Operation kOperations[] = {
     {"Open", OpenOurs, OpenLimit, nullptr, 2.0},
     {"Save", SaveOurs, SaveLimit, nullptr, 2.0},
-    {"Frame", FrameOurs, FrameLimit, nullptr, 1.2},
+    {"Frame", FrameOurs, nullptr, nullptr, 1.2},  // limit: the fastest Frame/limit-*
     {"Pick", PickOurs, nullptr, "Frame", 0.1},
     {"PaintKept", PaintKept, nullptr, "Frame", 0},
     {"PaintDrag", PaintDrag, nullptr, "Frame", 0},
@@ -454,9 +539,10 @@ struct Bound {
     double value;
 };
 const Bound kBounds[] = {
-    {"growth", 12.0},      // ours from N to 10 N, at most (linear is 10)
-    {"memory", 4.0},       // peak of opening beyond text and scene, in documents
-    {"startup-ms", 2300},  // launch to the main window shown, splash included
+    {"growth", 12.0},        // ours from N to 10 N, at most (linear is 10)
+    {"frame-threads", 0.3},  // the full frame at 10,000 over the single-threaded one
+    {"memory", 4.0},         // peak of opening beyond text and scene, in documents
+    {"startup-ms", 2300},    // launch to the main window shown, splash included
 };
 
 double BoundOf(const std::string& name) {
@@ -485,8 +571,21 @@ class PairReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                m_Ms[BaseName(run.benchmark_name())] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) {
+                const std::string name = BaseName(run.benchmark_name());
+                const double ms = run.GetAdjustedRealTime();
+                m_Ms[name] = ms;
+                // Frame/limit-<way>/N: the fastest way becomes Frame/limit/N.
+                const std::string way = "Frame/limit-";
+                if (name.compare(0, way.size(), way) == 0) {
+                    const std::string limit = "Frame/limit" + name.substr(name.rfind('/'));
+                    const double best = Get(limit);
+                    if (best < 0 || ms < best) {
+                        m_Ms[limit] = ms;
+                        m_Fastest[limit] = name;
+                    }
+                }
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -500,7 +599,7 @@ public:
             for (int n : sizes) {
                 const double ours = Get(Name(op.name, "ours", n));
                 double limit = -1;
-                if (op.limit)
+                if (op.limit || std::string(op.name) == "Frame")
                     limit = Get(Name(op.name, "limit", n));
                 else if (op.against)
                     limit = Get(Name(op.against, "ours", n));
@@ -520,6 +619,22 @@ public:
             if (op.target > 0 && worst >= 0)
                 Target(std::string(op.name) + " ours / " + (op.limit ? "limit" : op.against), worst,
                        op.target, "worst at N = " + std::to_string(worstN));
+        }
+        std::printf(
+            "\nFrame: the fastest identical way (the limit) and ours against the "
+            "single-threaded frame (at most %.1f at 10,000 on 8 processors or more)\n",
+            BoundOf("frame-threads"));
+        for (int n : sizes) {
+            const auto fastest = m_Fastest.find(Name("Frame", "limit", n));
+            const double ours = Get(Name("Frame", "ours", n));
+            const double single = Get(Name("Frame", "limit-single", n));
+            std::printf("%8d  limit %-28s ours / single %s\n", n,
+                        fastest == m_Fastest.end() ? "-" : fastest->second.c_str(),
+                        ours > 0 && single > 0 ? std::to_string(ours / single).c_str() : "-");
+            // The bound holds on 8 processors or more.
+            if (n == 10000 && ours > 0 && single > 0 && ParallelFrame::DefaultThreads() >= 8)
+                Target("Frame ours / single-threaded frame", ours / single,
+                       BoundOf("frame-threads"), "N = 10000");
         }
         const double growthBound = BoundOf("growth");
         std::printf("\nGrowth of ours from N to 10 N (linear is 10, at most %.0f)\n", growthBound);
@@ -566,6 +681,7 @@ private:
         return it == m_Ms.end() ? -1 : it->second;
     }
     std::map<std::string, double> m_Ms;
+    std::map<std::string, std::string> m_Fastest;  // Frame/limit/N: the way it was measured
 };
 
 // ---- Peak memory of opening ----------------------------------------------------------------
@@ -630,6 +746,19 @@ int MeasureOpenMemory(const std::string& path) {
     return 0;
 }
 
+void RegisterFrameWays(int n) {
+    const auto add = [](const std::string& name, auto body, auto... args) {
+        benchmark::RegisterBenchmark(name.c_str(), body, args...)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    add(Name("Frame", "limit-single", n), FrameSingle, n);
+    add(Name("Frame", "limit-list", n), FrameList, n);
+    for (int threads : StripThreads())
+        add(Name("Frame", ("limit-strips" + std::to_string(threads)).c_str(), n), FrameStrips, n,
+            threads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -683,6 +812,8 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(Name(op.name, "limit", n).c_str(), op.limit, n)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
+            if (std::string(op.name) == "Frame")
+                RegisterFrameWays(n);
         }
     }
     benchmark::Initialize(&count, rest.data());

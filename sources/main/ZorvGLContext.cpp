@@ -4,10 +4,21 @@
 
 #include "main/ZorvApp.h"
 #include "render/GLScene.h"
+#include "render/ParallelFrame.h"
 
 ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas) : wxGLContext(canvas) {
     SetCurrent(*canvas);
     GLScene::SetFixedState();
+    // The workers start with the first frame of a large scene and connect to the display the
+    // toolkit uses ($DISPLAY); when they cannot, or on one processor, every frame is drawn on
+    // this thread.
+    m_FramePool = std::make_unique<ParallelFrame>();
+    GLScene::SetFramePool(m_FramePool.get());
+}
+
+ZorvGLContext::~ZorvGLContext() {
+    if (GLScene::FramePool() == m_FramePool.get())
+        GLScene::SetFramePool(nullptr);
 }
 
 void ZorvGLContext::DrawScene(bool picking, World* world) {

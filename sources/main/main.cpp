@@ -9,6 +9,8 @@
 
 #include <wx/app.h>
 
+#include <X11/Xlib.h>
+
 #include "main/ZorvApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ZorvApp);
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
             stderr);
         return EXIT_FAILURE;
     }
+    // The full frame's worker threads open display connections of their own: Xlib must be
+    // thread-safe before its first call (libX11 1.8 makes it so by itself; older ones not).
+    XInitThreads();
     // glutInit takes out the options it knows; the toolkit gets the command line untouched.
     std::vector<char*> glutArgs(argv, argv + argc);
     glutArgs.push_back(nullptr);

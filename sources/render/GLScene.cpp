@@ -15,6 +15,7 @@
 #include <wx/intl.h>
 
 #include "document/ReplacingFile.h"
+#include "render/ParallelFrame.h"
 #include "scene/World.h"
 
 namespace GLScene {
@@ -30,6 +31,10 @@ void Perspective() {
 
 void SetFixedState() {
     glewInit();  // the result is not examined: drawing uses what the implementation offers
+    ApplyFixedState();
+}
+
+void ApplyFixedState() {
     glShadeModel(GL_SMOOTH);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glEnable(GL_DEPTH_TEST);
@@ -74,8 +79,48 @@ void DrawScene(bool picking, World* world) {
     CheckGLError();
 }
 
+namespace {
+ParallelFrame* g_FramePool = nullptr;
+}  // namespace
+
+void SetFramePool(ParallelFrame* pool) {
+    g_FramePool = pool;
+}
+
+ParallelFrame* FramePool() {
+    return g_FramePool;
+}
+
 void DrawFullFrame(World* world) {
-    DrawScene(false, world);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const unsigned char* rgba = g_FramePool && world && viewport[0] == 0 && viewport[1] == 0
+                                    ? g_FramePool->Draw(*world, viewport[2], viewport[3])
+                                    : nullptr;
+    if (!rgba) {
+        DrawScene(false, world);
+        return;
+    }
+    PutPixels(viewport[2], viewport[3], rgba);
+    CheckGLError();
+}
+
+void PutPixels(int w, int h, const unsigned char* rgba) {
+    // The bytes as they are: no blending, depth test or other fragment work, from the
+    // window's origin. The depth buffer is cleared: the picture came without one.
+    glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_DITHER);
+    glPixelZoom(1.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glWindowPos2i(0, 0);
+    glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPopClientAttrib();
+    glPopAttrib();
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void DrawDamaged(World& world, const std::vector<WindowRect>& rects,

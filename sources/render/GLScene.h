@@ -13,6 +13,7 @@
 #include "scene/Tool.h"
 
 class Box;
+class ParallelFrame;
 class World;
 
 namespace GLScene {
@@ -26,6 +27,8 @@ constexpr int kExportBmp = 6010;
 // GLEW, smooth shading, line polygon mode, depth test, blending, the projection
 // (60 degrees, aspect 1, near 1, far 100), the grey clear colour, the eye at z = 50.
 void SetFixedState();
+// The same without GLEW, for further contexts of a process whose GLEW is set up.
+void ApplyFixedState();
 
 // Drains and reports OpenGL errors to the toolkit's error log; ends at the first repeated
 // code, whose state cannot be reset.
@@ -38,7 +41,16 @@ void DrawScene(bool picking, World* world);
 
 // The whole picture of world into the bound draw framebuffer (a window's kept image, or its
 // back buffer where there is none): the one call every full frame goes through.
+// With a frame pool set (SetFramePool) the frame is drawn by its threads, the same bytes as
+// DrawScene(false, world), and put in with PutPixels; the depth buffer is then cleared.
 void DrawFullFrame(World* world);
+// The pool full frames are drawn with; null (the start): none, each frame single-threaded.
+// The caller keeps it alive while it is set.
+void SetFramePool(ParallelFrame* pool);
+ParallelFrame* FramePool();
+// Writes a w x h RGBA picture (bottom row first) unchanged into the bound draw buffer from
+// the window's origin and clears the depth buffer.
+void PutPixels(int w, int h, const unsigned char* rgba);
 
 // Redraws the picture of world only inside the window rectangles (origin bottom left): each
 // is cleared under a scissor and drawn with the objects, in list order, whose extent under

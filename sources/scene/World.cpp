@@ -83,14 +83,28 @@ void World::TouchSelection() {
 }
 
 void World::Render(bool picking) {
-    RenderObjects(picking, nullptr);
+    RenderObjects(picking, nullptr, nullptr);
 }
 
 void World::RenderPart(const std::function<bool(const Box&)>& keep) {
-    RenderObjects(false, &keep);
+    RenderObjects(false, &keep, nullptr);
 }
 
-void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* keep) {
+void World::PrepareFrame() {
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node; node = node->GetNext())
+        if (Surface* surface = dynamic_cast<Surface*>(node->GetData())) {
+            surface->ProcessCtrlPoints();
+            if (surface->GetReady())
+                surface->PrepareDraw();
+        }
+}
+
+void World::RenderPrepared(const std::function<bool(const Box&)>& keep, GLUnurbs* nurbs) {
+    RenderObjects(false, &keep, nurbs);
+}
+
+void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* keep,
+                          GLUnurbs* nurbs) {
     glPushMatrix();
     glTranslatef(-m_CenterX, -m_CenterY, m_Zoom);
 
@@ -113,11 +127,17 @@ void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* k
         const bool whole = !cull || obj == m_SelObject || obj == m_Axis;
         const bool kept = !keep || (*keep)(*obj);
         if (Surface* surface = dynamic_cast<Surface*>(obj)) {
-            surface->ProcessCtrlPoints();
+            // A prepared scene (a renderer given) is only read.
+            if (!nurbs)
+                surface->ProcessCtrlPoints();
             if (!kept)
                 continue;
-            if (surface->GetReady() && !picking)
-                surface->Draw();
+            if (surface->GetReady() && !picking) {
+                if (nurbs)
+                    surface->DrawPrepared(nurbs);
+                else
+                    surface->Draw();
+            }
             if (m_Saving)
                 continue;
             if (ControlPoint* points = surface->GetCtrlPoints()) {

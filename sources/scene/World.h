@@ -17,6 +17,7 @@
 #include "scene/Tool.h"
 
 class wxItemContainer;
+struct GLUnurbs;
 class Axis;
 class Box;
 class CtrlPoint;
@@ -38,6 +39,13 @@ public:
     // Draws in list order only the objects keep accepts (a frame redrawn in part, under a
     // scissor); every surface's control points are still processed, as a full frame does.
     void RenderPart(const std::function<bool(const Box&)>& keep);
+    // The changes a frame makes to the scene (each surface's grid and rectangle, a NURBS
+    // patch's rows and knots), made once before RenderPrepared.
+    void PrepareFrame();
+    // RenderPart of a prepared scene, which it only reads, with NURBS patches drawn through
+    // nurbs: several threads may draw one scene at once, each into its own context and with
+    // its own renderer (NURBS::NewRenderer).
+    void RenderPrepared(const std::function<bool(const Box&)>& keep, GLUnurbs* nurbs);
 
     // What changed in the picture since the caller last drew it: the operations record it,
     // the canvas reads it to redraw only that and clears it. A new World is damaged whole.
@@ -128,7 +136,8 @@ private:
     bool m_PickCulling = true;
     SceneDamage m_Damage;
 
-    void RenderObjects(bool picking, const std::function<bool(const Box&)>* keep);
+    // nurbs: null, or the calling thread's renderer for a prepared scene.
+    void RenderObjects(bool picking, const std::function<bool(const Box&)>* keep, GLUnurbs* nurbs);
     // obj's picture is about to change: the area it is drawn in now is damaged, and so is
     // wherever it is drawn next.
     void Touch(const Box* obj);

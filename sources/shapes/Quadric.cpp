@@ -6,6 +6,8 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <mutex>
+
 #include "document/DocumentText.h"
 #include "objects/DrawStyle.h"
 #include "objects/Decorations.h"
@@ -144,7 +146,15 @@ void Teapot::Save(wxString& text) {
 void Teapot::Draw() {
     BeginDraw();
     LoadName();
-    glutWireTeapot(m_w);
+    {
+        // freeglut computes the teapot's vertices for the last size asked into one static
+        // array and draws from it: when several threads draw teapots at once, each must
+        // compute and draw its own before another may. The vertices are read during the
+        // call, so the lock ends with it.
+        static std::mutex teapotVertices;
+        const std::lock_guard<std::mutex> lock(teapotVertices);
+        glutWireTeapot(m_w);
+    }
     EndDraw();
 }
 

@@ -142,18 +142,23 @@ void BEZIER::DrawSelection() {
 
 // ---- NURBS ---------------------------------------------------------------------------------
 
+GLUnurbs* NURBS::NewRenderer() {
+    GLUnurbs* renderer = gluNewNurbsRenderer();
+    if (renderer) {
+        gluNurbsProperty(renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
+        gluNurbsCallback(renderer, GLU_NURBS_ERROR, reinterpret_cast<_GLUfuncptr>(&OnNurbsError));
+    }
+    return renderer;
+}
+
 NURBS::NURBS(int limit, unsigned int name)
     : Surface(limit),
-      m_Renderer(gluNewNurbsRenderer()),
+      m_Renderer(NewRenderer()),
       m_SKnots(nullptr),
       m_UpToRender(0),
       m_OldCount(-1) {
     m_Name = name;
     FillKnots(m_TKnots, 16);
-    if (m_Renderer) {
-        gluNurbsProperty(m_Renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
-        gluNurbsCallback(m_Renderer, GLU_NURBS_ERROR, reinterpret_cast<_GLUfuncptr>(&OnNurbsError));
-    }
 }
 
 NURBS::~NURBS() {
@@ -225,7 +230,7 @@ int NURBS::DrawnRows() const {
     return std::min(stated / kGridSide, CompleteRows(m_CtrlPoints, GridRows()));
 }
 
-void NURBS::Draw() {
+void NURBS::PrepareDraw() {
     const int count = m_CtrlPoints ? static_cast<int>(m_CtrlPoints->GetCount()) : 0;
     if (count % kGridSide == 0) {
         m_UpToRender = static_cast<unsigned int>(count);
@@ -234,9 +239,17 @@ void NURBS::Draw() {
             m_OldCount = count;
         }
     }
+}
+
+void NURBS::Draw() {
+    PrepareDraw();
+    DrawPrepared(m_Renderer);
+}
+
+void NURBS::DrawPrepared(GLUnurbs* renderer) {
     ApplyColour(*this);
     const int rows = DrawnRows();
-    if (rows == 0 || !m_Renderer)
+    if (rows == 0 || !renderer)
         return;
     // The stored knots fit only when they describe exactly the rows drawn; a count from
     // a document that does not match the points gets a matching vector of its own.
@@ -250,21 +263,21 @@ void NURBS::Draw() {
     // A capture draws under matrices of its own: GLU then samples by the view's matrices,
     // which it is given, and tessellates the same patch filled instead of outlined.
     const DrawStyle::Capture* capture = DrawStyle::Current();
-    ChooseSampling(m_Renderer, m_Grid, rows, capture ? capture->sampling : CurrentSampling());
+    ChooseSampling(renderer, m_Grid, rows, capture ? capture->sampling : CurrentSampling());
     if (capture) {
         const DrawStyle::ViewSampling& view = capture->sampling;
-        gluNurbsProperty(m_Renderer, GLU_AUTO_LOAD_MATRIX, GL_FALSE);
-        gluLoadSamplingMatrices(m_Renderer, view.model, view.projection, view.viewport);
+        gluNurbsProperty(renderer, GLU_AUTO_LOAD_MATRIX, GL_FALSE);
+        gluLoadSamplingMatrices(renderer, view.model, view.projection, view.viewport);
         if (capture->filled)
-            gluNurbsProperty(m_Renderer, GLU_DISPLAY_MODE, GLU_FILL);
+            gluNurbsProperty(renderer, GLU_DISPLAY_MODE, GLU_FILL);
     }
-    gluBeginSurface(m_Renderer);
-    gluNurbsSurface(m_Renderer, 2 * rows, knots, 16, m_TKnots, 24, 3, &m_Grid[0][0][0], rows, 8,
+    gluBeginSurface(renderer);
+    gluNurbsSurface(renderer, 2 * rows, knots, 16, m_TKnots, 24, 3, &m_Grid[0][0][0], rows, 8,
                     GL_MAP2_VERTEX_3);
-    gluEndSurface(m_Renderer);
+    gluEndSurface(renderer);
     if (capture) {
-        gluNurbsProperty(m_Renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
-        gluNurbsProperty(m_Renderer, GLU_AUTO_LOAD_MATRIX, GL_TRUE);
+        gluNurbsProperty(renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
+        gluNurbsProperty(renderer, GLU_AUTO_LOAD_MATRIX, GL_TRUE);
     }
 }
 

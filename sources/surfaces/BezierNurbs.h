@@ -28,9 +28,18 @@ public:
     void Load(XmlNode* node) override;
     ~NURBS() override;
     void DrawBox() override;
+    // PrepareDraw, then DrawPrepared with the surface's own renderer.
     void Draw() override;
     void DrawSelection() override;
     bool GetReady() override;
+    // The drawn rows follow the point count when it is a whole number of rows (new knots
+    // when it changed).
+    void PrepareDraw() override;
+    // Changes nothing in the surface; renderer is one made by NewRenderer.
+    void DrawPrepared(GLUnurbs* renderer) override;
+    // A GLU NURBS renderer set up as every surface's: outline polygons, errors to the log.
+    // A renderer belongs to one thread at a time.
+    static GLUnurbs* NewRenderer();
 
     // Rebuilds m_SKnots for m_UpToRender: n = m_UpToRender / 4 knots, half 0 and half 1.
     void GenerateKnots();

@@ -5,6 +5,8 @@
 #include "objects/Lists.h"
 #include "objects/Object.h"
 
+struct GLUnurbs;
+
 class Surface : public VertexBox {
 public:
     enum StateRot { ROT_SCENE = 0, ROT_SPIN = 1, ROT_NONE = 2 };
@@ -26,6 +28,11 @@ public:
     void Spin(float dx, float dy) override;
     virtual void DrawSelection() = 0;
     virtual bool GetReady() = 0;
+    // Draw in two halves, so that several threads can draw one surface at once: PrepareDraw
+    // makes every change Draw would make (once, on one thread); DrawPrepared then changes
+    // nothing, and draws a NURBS patch through renderer, which the calling thread owns.
+    virtual void PrepareDraw() {}
+    virtual void DrawPrepared(GLUnurbs* /*renderer*/) { Draw(); }
 
     void SetCtrlPoints(ControlPoint* points) { m_CtrlPoints = points; }
     ControlPoint* GetCtrlPoints() const { return m_CtrlPoints; }

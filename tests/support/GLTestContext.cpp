@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "render/GLScene.h"
+#include "render/PbufferConfig.h"
 #include "scene/World.h"
 
 struct GLTestContext::Impl {
@@ -26,30 +27,12 @@ GLTestContext::GLTestContext(int w, int h) : m_Impl(new Impl), m_w(w), m_h(h) {
     g.display = XOpenDisplay(nullptr);
     if (!g.display)
         throw std::runtime_error("no X display: run the tests under xvfb-run");
-    const int attributes[] = {GLX_DRAWABLE_TYPE,
-                              GLX_PBUFFER_BIT,
-                              GLX_RENDER_TYPE,
-                              GLX_RGBA_BIT,
-                              GLX_RED_SIZE,
-                              8,
-                              GLX_GREEN_SIZE,
-                              8,
-                              GLX_BLUE_SIZE,
-                              8,
-                              GLX_DEPTH_SIZE,
-                              24,
-                              GLX_DOUBLEBUFFER,
-                              True,
-                              None};
-    int count = 0;
-    GLXFBConfig* configs =
-        glXChooseFBConfig(g.display, DefaultScreen(g.display), attributes, &count);
-    if (!configs || count == 0)
+    const GLXFBConfig config = PbufferConfig::Choose(g.display);
+    if (!config)
         throw std::runtime_error("no double-buffered pbuffer config");
     const int pbufferAttributes[] = {GLX_PBUFFER_WIDTH, w, GLX_PBUFFER_HEIGHT, h, None};
-    g.pbuffer = glXCreatePbuffer(g.display, configs[0], pbufferAttributes);
-    g.context = glXCreateNewContext(g.display, configs[0], GLX_RGBA_TYPE, nullptr, True);
-    XFree(configs);
+    g.pbuffer = glXCreatePbuffer(g.display, config, pbufferAttributes);
+    g.context = glXCreateNewContext(g.display, config, GLX_RGBA_TYPE, nullptr, True);
     if (!g.pbuffer || !g.context)
         throw std::runtime_error("cannot create the GLX pbuffer");
     MakeCurrent();

@@ -1,0 +1,53 @@
+// A full frame drawn by every core: the picture is cut into horizontal strips, and each
+// strip is drawn by its own thread into its own offscreen context, with only the objects
+// whose bounds reach it, in list order. The strips together are the very picture one thread
+// draws, byte for byte: every context has the same state, viewport and projection, so each
+// pixel sees the same primitives in the same order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class World;
+
+class ParallelFrame {
+public:
+    // A pool of `threads` workers (0: one per processor this process may run on, at most
+    // kMaxThreads), each with its own connection to the X display (null: $DISPLAY) and its
+    // own GLX pbuffer, started by the first Draw that needs it (or by Start).
+    explicit ParallelFrame(int threads = 0, const char* display = nullptr);
+    ~ParallelFrame();
+    ParallelFrame(const ParallelFrame&) = delete;
+    ParallelFrame& operator=(const ParallelFrame&) = delete;
+
+    static constexpr int kMaxThreads = 16;
+    // Processors in this process's affinity mask, at most kMaxThreads.
+    static int DefaultThreads();
+
+    // Starts the workers once; false (and no pool for good) with one processor or when any
+    // worker cannot start.
+    bool Start();
+    // Workers running (0: none; callers draw the frame themselves).
+    int Threads() const;
+
+    // Scenes with fewer objects are drawn faster by one thread than by waking the pool
+    // (measured with zorvbench: Frame at 100 objects): Draw declines them.
+    static constexpr int kMinObjects = 400;
+    void SetMinObjects(int objects) { m_MinObjects = objects; }
+
+    // Draws world at w x h as GLScene::DrawScene(false, ...) draws it on a viewport of that
+    // size, and returns the picture: 4 bytes a pixel (RGBA), the bottom row first, as
+    // glReadPixels gives it; valid until the next Draw. Makes the changes a frame makes to
+    // the scene first, on the calling thread, whose current context has the program's fixed
+    // state and that viewport (it bounds where each object draws). Null without workers or
+    // for a scene below the minimum of objects.
+    const unsigned char* Draw(World& world, int w, int h);
+
+private:
+    struct Pool;
+    int m_Count;
+    std::string m_Display;
+    bool m_Tried = false;
+    std::unique_ptr<Pool> m_Pool;
+    int m_MinObjects = kMinObjects;
+};

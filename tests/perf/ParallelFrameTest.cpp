@@ -1,0 +1,137 @@
+// A full frame drawn as strips by several threads must be the single-threaded frame byte
+// for byte: random scenes of every kind, translucent colours, selections with their frames,
+// handles and control-point markers, turned and zoomed views.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "RandomScene.h"
+#include "render/GLScene.h"
+#include "render/ParallelFrame.h"
+#include "scene/World.h"
+#include "surfaces/BezierNurbs.h"
+
+namespace {
+
+// Small, so that the test stays quick, and cut into uneven strips.
+constexpr int kW = 300;
+constexpr int kH = 224;
+constexpr int kThreads = 7;
+
+GLTestContext& Context() {
+    return GLTestContext::Shared(kW, kH);
+}
+
+// Colours and opacities at random (a third of the objects translucent); NURBS patches with
+// their drawn rows as a finished surface has them, so that the meshes show.
+void Paint(World& world, RandomScene& scene) {
+    for (ListBox::compatibility_iterator node = world.m_Objects->GetFirst(); node;
+         node = node->GetNext()) {
+        Box* obj = node->GetData();
+        obj->SetColor(wxColour(static_cast<unsigned char>(scene.Int(0, 255)),
+                               static_cast<unsigned char>(scene.Int(0, 255)),
+                               static_cast<unsigned char>(scene.Int(0, 255))));
+        obj->SetAlpha(scene.Int(0, 2) == 0 ? scene.Int(10, 90) : 100);
+        if (auto* nurbs = dynamic_cast<NURBS*>(obj)) {
+            const int count = static_cast<int>(nurbs->GetCtrlPoints()->GetCount());
+            nurbs->m_UpToRender = static_cast<unsigned int>(count / 8 * 8);
+            nurbs->m_OldCount = count / 8 * 8;
+            nurbs->GenerateKnots();
+        }
+    }
+}
+
+// The RGB bytes of an RGBA picture (bottom row first), top row first as Picture keeps them.
+std::vector<std::uint8_t> TopDownRgb(const unsigned char* rgba, int w, int h) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k)
+                rgb[(static_cast<std::size_t>(h - 1 - y) * w + x) * 3 + k] =
+                    rgba[(static_cast<std::size_t>(y) * w + x) * 4 + k];
+    return rgb;
+}
+
+Picture ReadBack() {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return Picture(kW, kH, TopDownRgb(rgba.data(), kW, kH));
+}
+
+// The first differing pixel, for the failure message (and the two pictures on disk).
+std::string FirstDifference(const Picture& a, const Picture& b, unsigned int seed) {
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (!(a.At(x, y) == b.At(x, y))) {
+                const std::string base = "parallel-frame-" + std::to_string(seed);
+                a.SavePpm((base + "-strips.ppm").c_str());
+                b.SavePpm((base + "-single.ppm").c_str());
+                return "first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+    return "none";
+}
+
+}  // namespace
+
+TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
+    Context();
+    ParallelFrame pool(kThreads);
+    ASSERT_TRUE(pool.Start());
+    ASSERT_EQ(pool.Threads(), kThreads) << "the workers' contexts did not start";
+    pool.SetMinObjects(0);
+    for (unsigned int seed = 1; seed <= 6; ++seed) {
+        RandomScene scene(seed);
+        World world(nullptr, nullptr);
+        scene.Fill(world, 250);
+        Paint(world, scene);
+        // The strips first: the frame must itself make the changes a first frame makes.
+        const unsigned char* rgba = pool.Draw(world, kW, kH);
+        ASSERT_NE(rgba, nullptr);
+        const Picture strips(kW, kH, TopDownRgb(rgba, kW, kH));
+        Context();
+        const Picture single = RenderWorld(world);
+        EXPECT_GT(single.CountNonBackground(0, 0, kW, kH), kW * kH / 20)
+            << "seed " << seed << ": too little drawn to compare";
+        ASSERT_TRUE(strips.Width() == single.Width() && strips.Height() == single.Height());
+        EXPECT_EQ(FirstDifference(strips, single, seed), "none") << "seed " << seed;
+
+        // The same frame as the program draws it: put into the current buffer unchanged.
+        GLScene::SetFramePool(&pool);
+        GLScene::DrawFullFrame(&world);
+        GLScene::SetFramePool(nullptr);
+        EXPECT_EQ(FirstDifference(ReadBack(), single, seed + 100), "none") << "seed " << seed;
+    }
+}
+
+TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
+    Context();
+    ParallelFrame none(1);
+    EXPECT_FALSE(none.Start());
+    EXPECT_EQ(none.Threads(), 0);
+    RandomScene scene(42);
+    World world(nullptr, nullptr);
+    scene.Fill(world, 60);
+    Paint(world, scene);
+    EXPECT_EQ(none.Draw(world, kW, kH), nullptr);
+    // A small scene is left to the calling thread even with workers.
+    ParallelFrame two(2);
+    EXPECT_EQ(two.Threads(), 0) << "started before a frame needed it";
+    ASSERT_TRUE(two.Start());
+    EXPECT_EQ(two.Draw(world, kW, kH), nullptr);
+    const Picture single = RenderWorld(world);
+    GLScene::SetFramePool(&none);
+    GLScene::DrawFullFrame(&world);
+    GLScene::SetFramePool(nullptr);
+    EXPECT_EQ(FirstDifference(ReadBack(), single, 42), "none");
+    EXPECT_GE(ParallelFrame::DefaultThreads(), 1);
+    EXPECT_LE(ParallelFrame::DefaultThreads(), ParallelFrame::kMaxThreads);
+}
