@@ -3,9 +3,12 @@
 // operations a user triggers. Scenes come from zorvscenegen (see scripts/bench.sh).
 // Usage: zorvbench [--scenes=DIR] [--max-n=N] [benchmark flags]
 //        zorvbench --memory=FILE   (peak memory of opening FILE, in a fresh process)
+//        zorvbench --pick-memory=N (memory kept per click over N clicks, in a fresh process)
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -30,6 +33,8 @@
 #include "SceneMix.h"
 #include "Startup.h"
 #include "document/DocumentFile.h"
+#include "document/DocumentSplit.h"
+#include "objects/Object.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "render/ParallelFrame.h"
@@ -55,11 +60,10 @@ bool Exists(const std::string& path) {
     return in.good();
 }
 
-// One generated document: its bytes, its text as the Open command hands it over, and a
-// scene opened from it for the benchmarks that only read the scene.
+// One generated document: its bytes, and a scene opened from it for the benchmarks that
+// only read the scene.
 struct SceneData {
     std::string bytes;
-    wxString text;
     std::unique_ptr<World> world;
     std::unique_ptr<World> edited;  // for the operations that change the scene
 };
@@ -69,10 +73,20 @@ std::map<int, SceneData>& Scenes() {
     return scenes;
 }
 
-std::unique_ptr<World> OpenWorld(const wxString& text) {
+// The whole Open command after the file dialog: the file read as the program reads it, and
+// the scene built from it.
+bool OpenFromFile(const std::string& path, World& world) {
+    std::string bytes;
+    wxString reason;
+    return Document::ReadDocumentFile(wxString::FromUTF8(path), bytes, reason) ==
+               Document::ReadResult::Ok &&
+           world.OnXMLFileOpenUtf8(bytes);
+}
+
+std::unique_ptr<World> OpenWorld(int n) {
     auto world = std::make_unique<World>(nullptr, nullptr);
-    if (!world->OnXMLFileOpen(text)) {
-        std::fprintf(stderr, "zorvbench: a generated scene did not open\n");
+    if (!OpenFromFile(ScenePath(n), *world)) {
+        std::fprintf(stderr, "zorvbench: %s did not open\n", ScenePath(n).c_str());
         std::exit(1);
     }
     return world;
@@ -81,16 +95,9 @@ std::unique_ptr<World> OpenWorld(const wxString& text) {
 SceneData& Scene(int n) {
     SceneData& s = Scenes()[n];
     if (s.bytes.empty()) {
-        const std::string path = ScenePath(n);
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(ScenePath(n), std::ios::binary);
         s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        wxString reason;
-        if (Document::ReadTextFile(wxString::FromUTF8(path), s.text, reason) !=
-            Document::ReadResult::Ok) {
-            std::fprintf(stderr, "zorvbench: cannot read %s\n", path.c_str());
-            std::exit(1);
-        }
-        s.world = OpenWorld(s.text);
+        s.world = OpenWorld(n);
     }
     return s;
 }
@@ -98,7 +105,7 @@ SceneData& Scene(int n) {
 World& EditedWorld(int n) {
     SceneData& s = Scene(n);
     if (!s.edited)
-        s.edited = OpenWorld(s.text);
+        s.edited = OpenWorld(n);
     return *s.edited;
 }
 
@@ -115,12 +122,13 @@ std::string TempPath(const char* what) {
 // ---- Open ----------------------------------------------------------------------------------
 
 void OpenOurs(benchmark::State& state, int n) {
-    const wxString& text = Scene(n).text;
+    Scene(n);
+    const std::string path = ScenePath(n);
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>(nullptr, nullptr);
         state.ResumeTiming();
-        const bool ok = world->OnXMLFileOpen(text);
+        const bool ok = OpenFromFile(path, *world);
         state.PauseTiming();
         if (!ok)
             state.SkipWithError("open failed");
@@ -153,17 +161,52 @@ void ConvertValues(const rapidxml::xml_node<char>* node, double& sum) {
     }
 }
 
+// The file read in one call, its line breaks removed, each element under the root parsed on
+// its own (as the program parses a saved document, one object's nodes at a time) and every
+// value converted.
 void OpenLimit(benchmark::State& state, int n) {
-    const std::string& bytes = Scene(n).bytes;
+    Scene(n);
+    const std::string path = ScenePath(n);
     auto doc = std::make_unique<rapidxml::xml_document<char>>();
-    std::vector<char> buffer;
     for (auto _ : state) {
-        buffer.assign(bytes.begin(), bytes.end());
+        std::string buffer;
+        {
+            FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) {
+                state.SkipWithError("cannot read the scene");
+                return;
+            }
+            std::fseek(f, 0, SEEK_END);
+            const long size = std::ftell(f);
+            std::fseek(f, 0, SEEK_SET);
+            buffer.reserve(static_cast<size_t>(size) + 1);
+            buffer.resize(static_cast<size_t>(size));
+            const size_t got = std::fread(&buffer[0], 1, buffer.size(), f);
+            std::fclose(f);
+            if (got != buffer.size()) {
+                state.SkipWithError("short read");
+                return;
+            }
+        }
+        buffer.erase(std::remove_if(buffer.begin(), buffer.end(),
+                                    [](char c) { return c == '\r' || c == '\n'; }),
+                     buffer.end());
+        const size_t size = buffer.size();
         buffer.push_back('\0');
-        doc->clear();
-        doc->parse<0>(buffer.data());
+        std::vector<Document::Span> children;
+        if (!Document::SplitPlain(buffer.data(), size, 256, children)) {
+            state.SkipWithError("the scene is not a plain document");
+            return;
+        }
         double sum = 0;
-        ConvertValues(doc.get(), sum);
+        for (const Document::Span& span : children) {
+            const char saved = buffer[span.end];
+            buffer[span.end] = '\0';
+            doc->clear();
+            doc->parse<0>(&buffer[span.begin]);
+            ConvertValues(doc.get(), sum);
+            buffer[span.end] = saved;
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -262,6 +305,38 @@ std::string Format(const std::string& bytes, const std::vector<Token>& tokens) {
     return out;
 }
 
+// The bytes written as the program writes a document: into a new file beside the target,
+// synced, closed, renamed over the target, and the folder synced.
+bool WriteReplacing(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".limit-tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            close(fd);
+            unlink(temp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool ok = fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    const int folder = open(g_Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
 void SaveLimit(benchmark::State& state, int n) {
     const std::string& bytes = Scene(n).bytes;
     const std::vector<Token> tokens = Tokenize(bytes);
@@ -271,9 +346,7 @@ void SaveLimit(benchmark::State& state, int n) {
     }
     const std::string path = TempPath("save-limit");
     for (auto _ : state) {
-        const std::string out = Format(bytes, tokens);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)
+        if (!WriteReplacing(path, Format(bytes, tokens)))
             state.SkipWithError("write failed");
     }
     std::remove(path.c_str());
@@ -520,8 +593,8 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"Open", OpenOurs, OpenLimit, nullptr, 2.0},
-    {"Save", SaveOurs, SaveLimit, nullptr, 2.0},
+    {"Open", OpenOurs, OpenLimit, nullptr, 1.5},
+    {"Save", SaveOurs, SaveLimit, nullptr, 1.5},
     {"Frame", FrameOurs, nullptr, nullptr, 1.2},  // limit: the fastest Frame/limit-*
     {"Pick", PickOurs, nullptr, "Frame", 0.1},
     {"PaintKept", PaintKept, nullptr, "Frame", 0},
@@ -541,7 +614,8 @@ struct Bound {
 const Bound kBounds[] = {
     {"growth", 12.0},        // ours from N to 10 N, at most (linear is 10)
     {"frame-threads", 0.3},  // the full frame at 10,000 over the single-threaded one
-    {"memory", 4.0},         // peak of opening beyond text and scene, in documents
+    {"memory", 4.0},         // peak of the whole open from the file, in documents
+    {"click-kb", 1.0},       // memory kept per click, KB
     {"startup-ms", 2300},    // launch to the main window shown, splash included
 };
 
@@ -701,48 +775,88 @@ void ResetPeak() {
     out << "5";
 }
 
+// Peak memory of the whole Open, from the file to the built scene, in a fresh process.
 int MeasureOpenMemory(const std::string& path) {
     long fileBytes = 0;
     {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         fileBytes = static_cast<long>(in.tellg());
     }
-    wxString text, reason;
+    World world(nullptr, nullptr);
     malloc_trim(0);
-    const long beforeRead = StatusKb("VmRSS:");
+    const long before = StatusKb("VmRSS:");
     ResetPeak();
-    if (Document::ReadTextFile(wxString::FromUTF8(path), text, reason) !=
-        Document::ReadResult::Ok) {
-        std::fprintf(stderr, "zorvbench: cannot read %s\n", path.c_str());
+    if (!OpenFromFile(path, world)) {
+        std::fprintf(stderr, "zorvbench: cannot open %s\n", path.c_str());
         return 1;
     }
-    const long readPeak = StatusKb("VmHWM:");
+    const long peak = StatusKb("VmHWM:");
     malloc_trim(0);
-    const long withText = StatusKb("VmRSS:");
-    {
-        World world(nullptr, nullptr);
-        ResetPeak();
-        const long before = StatusKb("VmRSS:");
-        if (!world.OnXMLFileOpen(text))
-            return 1;
-        const long peak = StatusKb("VmHWM:");
-        malloc_trim(0);
-        const long after = StatusKb("VmRSS:");
-        const double mb = 1024.0;
-        std::printf("Peak memory of opening %s\n", path.c_str());
-        std::printf("  document                     %10.1f MB\n", fileBytes / 1048576.0);
-        std::printf(
-            "  text as read (wxString)      %10.1f MB  (reading peaked %.1f MB above start)\n",
-            (withText - beforeRead) / mb, (readPeak - beforeRead) / mb);
-        std::printf("  scene built                  %10.1f MB\n", (after - before) / mb);
-        const double ratio = (peak - after) * 1024.0 / fileBytes;
-        const double bound = BoundOf("memory");
-        std::printf(
-            "  peak beyond text and scene   %10.1f MB  = %.2f x the document (target %.0f)\n",
-            (peak - after) / mb, ratio, bound);
-        Target("Open peak memory beyond text and scene / document", ratio, bound,
-               std::to_string(fileBytes / 1048576) + " MB document");
+    const long after = StatusKb("VmRSS:");
+    const double mb = 1024.0, doc = fileBytes / 1024.0;
+    std::printf("Peak memory of opening %s (from the file)\n", path.c_str());
+    std::printf("  document                     %10.1f MB\n", fileBytes / 1048576.0);
+    const double ratio = (peak - before) / doc;
+    const double bound = BoundOf("memory");
+    std::printf("  whole open, peak above start %10.1f MB  = %.2f x the document (target %.0f)\n",
+                (peak - before) / mb, ratio, bound);
+    std::printf("  scene built                  %10.1f MB  = %.2f x the document\n",
+                (after - before) / mb, (after - before) / doc);
+    std::printf("  peak beyond the scene        %10.1f MB  = %.2f x the document\n",
+                (peak - after) / mb, (peak - after) / doc);
+    Target("Open from the file, peak memory / document", ratio, bound,
+           std::to_string(fileBytes / 1048576) + " MB document");
+    return 0;
+}
+
+long StatmResidentKb() {
+    std::ifstream in("/proc/self/statm");
+    long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Memory kept per click: a small scene of every kind, clicked as the canvas clicks (the pick
+// and the press, the release and its repaint) on each object's centre and on empty canvas in
+// turn, after a warm-up; the growth of the resident set over the clicks.
+int MeasurePickMemory(int clicks) {
+    Context();
+    World world(nullptr, nullptr);
+    SceneMix::Append(world, SceneMix::kKinds, 3);
+    std::vector<PixelPos> points;
+    for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
+         node = node->GetNext()) {
+        const Box* b = node->GetData();
+        points.push_back(ProjectToWindow(world, b->m_tx, b->m_ty, b->m_tz));
     }
+    points.push_back({kWidth - 10, 10});
+    const auto click = [&](int i) {
+        const PixelPos p = points[static_cast<size_t>(i) % points.size()];
+        world.OnMouseLDown(GLScene::Pick(&world, p.x, kHeight - p.y));
+        world.OnMouseLUp(p.x, p.y);
+        GLScene::DrawScene(false, &world);
+        glFinish();
+    };
+    for (int i = 0; i < 300; ++i)
+        click(i);
+    malloc_trim(0);
+    const long before = StatmResidentKb();
+    const struct mallinfo2 heapBefore = mallinfo2();
+    for (int i = 0; i < clicks; ++i)
+        click(i);
+    const struct mallinfo2 heapAfter = mallinfo2();
+    malloc_trim(0);
+    const long after = StatmResidentKb();
+    std::printf("Memory kept per click over %d clicks (%zu points, %d objects)\n", clicks,
+                points.size(), static_cast<int>(world.GetObjects()->GetCount()));
+    const double kb = static_cast<double>(after - before) / clicks;
+    const double bound = BoundOf("click-kb");
+    std::printf("  resident set %+10.2f KB per click (target %.0f)\n", kb, bound);
+    Target("Memory kept per click, KB", kb, bound, std::to_string(clicks) + " clicks");
+    std::printf(
+        "  heap in use  %+10.2f KB per click\n",
+        (static_cast<double>(heapAfter.uordblks) - static_cast<double>(heapBefore.uordblks)) /
+            1024.0 / clicks);
     return 0;
 }
 
@@ -763,6 +877,7 @@ void RegisterFrameWays(int n) {
 
 int main(int argc, char** argv) {
     std::string memoryFile;
+    int pickClicks = 0;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
@@ -772,6 +887,8 @@ int main(int argc, char** argv) {
             g_MaxN = std::atoi(a.c_str() + 8);
         else if (a.rfind("--memory=", 0) == 0)
             memoryFile = a.substr(9);
+        else if (a.rfind("--pick-memory=", 0) == 0)
+            pickClicks = std::atoi(a.c_str() + 14);
         else if (a.rfind("--targets=", 0) == 0)
             g_Targets = a.substr(10);
         else if (a.rfind("--bound=", 0) == 0) {
@@ -785,8 +902,9 @@ int main(int argc, char** argv) {
     rest.push_back(nullptr);
     if (!BenchStartup::Init(count, rest.data()))
         return 2;
-    if (!memoryFile.empty()) {
-        const int result = MeasureOpenMemory(memoryFile);
+    if (!memoryFile.empty() || pickClicks > 0) {
+        const int result =
+            pickClicks > 0 ? MeasurePickMemory(pickClicks) : MeasureOpenMemory(memoryFile);
         BenchStartup::Cleanup();
         return result;
     }

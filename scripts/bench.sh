@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the benchmarks: generates the scene documents (N = 100 ... 100000) into bench/scenes/
 # when missing, then prints every operation beside its limit, the peak memory of opening the
-# largest document and the start-up time, and ends with one line per target: met or not met,
+# largest document, the memory kept per click and the start-up time, and ends with one line per target: met or not met,
 # the measured ratio (or time) and its bound. The bounds are the benchmark's (kOperations and
 # kBounds in bench/ZorvBench.cpp). Called by `make bench` under a virtual display.
 # Usage: scripts/bench.sh <build-dir> [zorvbench flags, e.g. --max-n=10000]
@@ -27,6 +27,9 @@ echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut 
 
 echo
 "$build/bench/zorvbench" --memory="$scenes/scene-100000.xml" --targets="$targets"
+
+echo
+"$build/bench/zorvbench" --pick-memory=10000 --targets="$targets"
 
 # Start-up: from launching the program to its main window being shown (the splash stays
 # about two seconds before it). The program is built in the same optimised tree.
