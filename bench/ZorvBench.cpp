@@ -188,9 +188,7 @@ void OpenLimit(benchmark::State& state, int n) {
                 return;
             }
         }
-        buffer.erase(std::remove_if(buffer.begin(), buffer.end(),
-                                    [](char c) { return c == '\r' || c == '\n'; }),
-                     buffer.end());
+        Document::JoinLines(buffer);
         const size_t size = buffer.size();
         buffer.push_back('\0');
         std::vector<Document::Span> children;

@@ -105,6 +105,33 @@ ReadResult ReadBytes(const wxString& path, std::string& bytes, wxString& reason)
 
 }  // namespace
 
+void JoinLines(std::string& bytes) {
+    // A document has a few line breaks in a great many bytes: the stretches between them are
+    // found with memchr and moved down in one piece each.
+    const size_t n = bytes.size();
+    char* data = &bytes[0];
+    const auto find = [&](size_t from, char c) {
+        const void* at = from < n ? std::memchr(data + from, c, n - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : n;
+    };
+    size_t nextLf = find(0, '\n'), nextCr = find(0, '\r');
+    size_t in = 0, out = 0;
+    for (;;) {
+        const size_t next = std::min(nextLf, nextCr);
+        if (out != in)
+            std::memmove(data + out, data + in, next - in);
+        out += next - in;
+        if (next == n)
+            break;
+        in = next + 1;
+        if (next == nextLf)
+            nextLf = find(in, '\n');
+        else
+            nextCr = find(in, '\r');
+    }
+    bytes.resize(out);
+}
+
 ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) {
     // The caller reports failures itself; the toolkit's own log messages would repeat them.
     wxLogNull quiet;
@@ -128,9 +155,7 @@ ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& 
     if (first != 0x00u && first != 0xEFu && IsCanonicalUtf8(bytes.data(), bytes.size())) {
         // UTF-8 that decoding and encoding again would give back byte for byte: the bytes
         // are the text already, and only the line breaks go.
-        bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
-                                   [](char c) { return c == '\r' || c == '\n'; }),
-                    bytes.end());
+        JoinLines(bytes);
         return bytes.empty() ? ReadResult::Empty : ReadResult::Ok;
     }
     // A byte-order mark, UTF-16 or UTF-32, or forms only the toolkit's decoder takes: the

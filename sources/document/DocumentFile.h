@@ -17,6 +17,10 @@ enum class ReadResult { Ok, Failed, Empty };
 // Failed: the file cannot be opened or decoded (reason says why).
 ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason);
 
+// Removes every line break (LF, CR LF, lone CR) from bytes: their lines joined with nothing
+// between them.
+void JoinLines(std::string& bytes);
+
 // The same text as ReadTextFile, as the UTF-8 bytes the parser reads, with room for the
 // terminating NUL it needs. A UTF-8 document without byte-order mark goes from the file's
 // bytes straight to these (no wide copy of a large document is made); any other document is

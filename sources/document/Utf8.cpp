@@ -67,13 +67,13 @@ bool IsCanonicalUtf8(const char* p, size_t n) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     size_t i = 0;
     while (i < n) {
-        // Documents are almost all ASCII: eight bytes at a time while no high bit is set.
-        while (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, b + i, sizeof word);
-            if (word & 0x8080808080808080u)
+        // Documents are almost all ASCII: 32 bytes at a time while no high bit is set.
+        while (i + 32 <= n) {
+            std::uint64_t words[4];
+            std::memcpy(words, b + i, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
                 break;
-            i += 8;
+            i += 32;
         }
         if (i == n)
             break;
