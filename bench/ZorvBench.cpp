@@ -815,10 +815,12 @@ long StatmResidentKb() {
 }
 
 // Memory kept per click: a small scene of every kind, clicked as the canvas clicks (the pick
-// and the press, the release and its repaint) on each object's centre and on empty canvas in
-// turn, after a warm-up; the growth of the resident set over the clicks.
+// in a context of its own and the press, the release and its repaint in the drawing context)
+// on each object's centre and on empty canvas in turn, after a warm-up; the growth of the
+// resident set over the clicks.
 int MeasurePickMemory(int clicks) {
     Context();
+    GLTestContext pickContext(kWidth, kHeight);
     World world(nullptr, nullptr);
     SceneMix::Append(world, SceneMix::kKinds, 3);
     std::vector<PixelPos> points;
@@ -830,7 +832,9 @@ int MeasurePickMemory(int clicks) {
     points.push_back({kWidth - 10, 10});
     const auto click = [&](int i) {
         const PixelPos p = points[static_cast<size_t>(i) % points.size()];
+        pickContext.MakeCurrent();
         world.OnMouseLDown(GLScene::Pick(&world, p.x, kHeight - p.y));
+        Context();
         world.OnMouseLUp(p.x, p.y);
         GLScene::DrawScene(false, &world);
         glFinish();

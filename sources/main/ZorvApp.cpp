@@ -31,6 +31,7 @@ bool ZorvApp::OnInit() {
 }
 
 int ZorvApp::OnExit() {
+    ReleasePickContext();
     delete m_GLContext;
     m_GLContext = nullptr;
     return wxApp::OnExit();

@@ -111,7 +111,13 @@ void ZorvGLCanvas::OnSize(wxSizeEvent&) {
 Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
     if (m_World == nullptr || !MakeCurrent())
         return new Tool::Idents(0);
-    return GLScene::Pick(m_World, x, y);
+    // The pass runs in the pick context (see GetPickContext): the same state, the same hit
+    // records, without keeping the frames' vertex buffers alive.
+    if (GetPickContext(this) == nullptr)
+        return GLScene::Pick(m_World, x, y);
+    Tool::Idents* hits = GLScene::Pick(m_World, x, y);
+    MakeCurrent();  // whatever draws next expects the shared context
+    return hits;
 }
 
 void ZorvGLCanvas::OnMouseLDown(wxMouseEvent& event) {

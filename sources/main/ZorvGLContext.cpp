@@ -33,6 +33,7 @@ bool HasNativeWindow(const wxGLCanvas* canvas) {
 }
 
 ZorvGLContext* g_HostedContext = nullptr;
+ZorvGLContext* g_PickContext = nullptr;
 
 }  // namespace
 
@@ -56,4 +57,18 @@ ZorvGLContext* GetSharedContext(wxGLCanvas* canvas) {
 void ReleaseHostedContext() {
     delete g_HostedContext;
     g_HostedContext = nullptr;
+}
+
+ZorvGLContext* GetPickContext(wxGLCanvas* canvas) {
+    ZorvGLContext* context = AcquireContext(g_PickContext, canvas);
+    if (context) {
+        const wxSize size = canvas->GetClientSize();
+        glViewport(0, 0, size.x, size.y);
+    }
+    return context;
+}
+
+void ReleasePickContext() {
+    delete g_PickContext;
+    g_PickContext = nullptr;
 }

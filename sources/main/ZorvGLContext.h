@@ -36,3 +36,11 @@ ZorvGLContext* AcquireContext(ZorvGLContext*& slot, wxGLCanvas* canvas);
 // owned by this unit is used instead; ReleaseHostedContext() deletes it.
 ZorvGLContext* GetSharedContext(wxGLCanvas* canvas);
 void ReleaseHostedContext();
+
+// A context of its own for the selection pass, made current for canvas with the canvas's
+// viewport, with the same fixed state. Mesa's software driver never frees a vertex buffer that
+// its selection path has read from, and in the shared context those buffers hold the frames'
+// vertices too: picking there kept about the whole geometry of every frame drawn around a
+// click. Null until the canvas has its native window. ReleasePickContext() deletes it.
+ZorvGLContext* GetPickContext(wxGLCanvas* canvas);
+void ReleasePickContext();

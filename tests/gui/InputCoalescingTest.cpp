@@ -1,14 +1,18 @@
 // Pointer and key input that arrives faster than the canvas paints a large scene: every
-// motion, wheel step and key repeat must reach the scene, however many paints are merged.
+// motion, wheel step and key repeat must reach the scene, however many paints are merged;
+// and the pick, which runs in a context of its own, gives the shared context's records.
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/uiaction.h>
 
 #include "GuiHarness.h"
+#include "main/ZorvGLContext.h"
+#include "render/GLScene.h"
 #include "objects/Object.h"
 #include "scene/Tool.h"
 #include "shapes/Quadric.h"
@@ -123,4 +127,34 @@ TEST_F(InputCoalescing, EveryWheelStepAndKeyRepeatReachesTheScene) {
                                  "Right", "Right", "Right", "Right", "Right", "Right", "Right"}));
     Pump(300);
     EXPECT_EQ(sphere->m_yAngle, angle + 50);  // 5 degrees a press
+}
+
+TEST_F(InputCoalescing, PicksInTheirOwnContextGiveTheSharedContextsHitRecords) {
+    // Objects of every kind spread over the view, some stacked, one selected.
+    World& world = TheWorld();
+    const int commands[] = {6004, 6001, 6003, 6005, 6006, 6002};
+    for (int i = 0; i < 24; ++i) {
+        Command(commands[i % 6]);
+        if (Box* made = world.m_SelObject)
+            made->Paste(static_cast<float>(i % 6) * 7.0f - 18.0f,
+                        static_cast<float>(i / 6) * 8.0f - 12.0f, 0.0f, 0.0f);
+    }
+    ZorvGLCanvas* canvas = m_Frame->GetCanvas();
+    const wxSize size = canvas->GetClientSize();
+    int hitting = 0;
+    for (int y = 10; y < size.y; y += 37) {
+        for (int x = 10; x < size.x; x += 41) {
+            std::unique_ptr<Tool::Idents> own(canvas->Detect(x, size.y - y));
+            ASSERT_NE(GetSharedContext(canvas), nullptr);
+            glViewport(0, 0, size.x, size.y);
+            std::unique_ptr<Tool::Idents> shared(GLScene::Pick(&world, x, size.y - y));
+            ASSERT_EQ(own->GetHits(), shared->GetHits()) << x << ", " << y;
+            ASSERT_EQ(own->GetWordCount(), shared->GetWordCount());
+            for (size_t i = 0; i < own->GetWordCount(); ++i)
+                ASSERT_EQ(own->GetWord(i), shared->GetWord(i)) << x << ", " << y << " word " << i;
+            if (own->GetHits() > 0)
+                ++hitting;
+        }
+    }
+    EXPECT_GT(hitting, 40) << "too few picks hit anything for the comparison to mean much";
 }
