@@ -115,6 +115,8 @@ Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
     // records, without keeping the frames' vertex buffers alive.
     if (GetPickContext(this) == nullptr)
         return GLScene::Pick(m_World, x, y);
+    const wxSize size = GetGLSize();
+    glViewport(0, 0, size.x, size.y);
     Tool::Idents* hits = GLScene::Pick(m_World, x, y);
     MakeCurrent();  // whatever draws next expects the shared context
     return hits;

@@ -60,12 +60,7 @@ void ReleaseHostedContext() {
 }
 
 ZorvGLContext* GetPickContext(wxGLCanvas* canvas) {
-    ZorvGLContext* context = AcquireContext(g_PickContext, canvas);
-    if (context) {
-        const wxSize size = canvas->GetClientSize();
-        glViewport(0, 0, size.x, size.y);
-    }
-    return context;
+    return AcquireContext(g_PickContext, canvas);
 }
 
 void ReleasePickContext() {

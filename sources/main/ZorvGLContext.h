@@ -37,8 +37,8 @@ ZorvGLContext* AcquireContext(ZorvGLContext*& slot, wxGLCanvas* canvas);
 ZorvGLContext* GetSharedContext(wxGLCanvas* canvas);
 void ReleaseHostedContext();
 
-// A context of its own for the selection pass, made current for canvas with the canvas's
-// viewport, with the same fixed state. Mesa's software driver never frees a vertex buffer that
+// A context of its own for the selection pass, made current for canvas (the caller sets
+// the viewport), with the same fixed state. Mesa's software driver never frees a vertex buffer that
 // its selection path has read from, and in the shared context those buffers hold the frames'
 // vertices too: picking there kept about the whole geometry of every frame drawn around a
 // click. Null until the canvas has its native window. ReleasePickContext() deletes it.
