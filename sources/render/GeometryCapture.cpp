@@ -210,8 +210,10 @@ struct GeometryCapture::State {
     // written, or -1 when OpenGL failed; grows the buffer until the object fits.
     GLint Feedback(Box& object, double s, bool fill);
     // Turns the buffer into out (triangles and segments); false when a vertex reached the
-    // border of the volume (it may have been clipped).
+    // border of the volume (it may have been clipped). Sets unusable when OpenGL reported a
+    // position that is not a number.
     bool Parse(GLint count, double s, ObjectGeometry& out);
+    bool unusable = false;
 };
 
 GLint GeometryCapture::State::Feedback(Box& object, double s, bool fill) {
@@ -242,6 +244,8 @@ bool GeometryCapture::State::Parse(GLint count, double s, ObjectGeometry& out) {
     const GLfloat* f = buffer.data();
     const GLfloat* end = f + count;
     auto vertex = [&](const GLfloat* v) {
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+            unusable = true;
         if (!(std::fabs(v[0]) < 1.0f && std::fabs(v[1]) < 1.0f && v[2] > 0.0f && v[2] < 1.0f))
             inside = false;
         const float x = static_cast<float>(double(v[0]) * s);
@@ -385,9 +389,15 @@ bool GeometryCapture::Capture(Box& object, ObjectGeometry& out) {
                 out.Clear();
                 return false;
             }
-            if (st.Parse(count, s, out) || s >= 0x1p100)
+            st.unusable = false;
+            if (st.Parse(count, s, out) || st.unusable || s >= 0x1p100)
                 break;
             s *= 4.0;
+        }
+        if (st.unusable) {
+            // Nothing a file could hold: the object is written without geometry.
+            out.Clear();
+            return true;
         }
         if (teapot && TeapotGrid(st.segments, out))
             return true;

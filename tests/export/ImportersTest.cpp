@@ -1,6 +1,8 @@
 // One scene per kind exported as OBJ and STL and read by importers nobody here wrote:
 // assimp reads both without error and finds the objects, vertices and faces we wrote;
 // admesh finds no error in the STL, and no hole in the closed solids.
+#include <cmath>
+
 #include <wx/colour.h>
 
 #include "ExportFixture.h"
@@ -130,4 +132,32 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
             EXPECT_GT(mesh.volume, 0.0) << mesh.text;
         }
     }
+}
+
+// Objects the view draws nothing of are still listed, without geometry: a surface that has
+// not a row of points yet, an empty text, and a shape whose position is not a number (a
+// hand-edited document can say so). The files stay readable.
+TEST_F(Importers, ObjectsWithoutGeometryAreListedEmpty) {
+    SurfaceWith(2, 5);
+    W().OnText(wxString(" "));
+    auto* lost = dynamic_cast<Quadric*>(Shape(4));
+    lost->ChangeCoords(std::nanf(""), 0.0f, 1.0f);
+    Shape(13);  // and one object with geometry after them
+    const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
+    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath)));
+    EXPECT_EQ(m_View.Field(4), "Scene exported as OBJ: 4 objects, 4 triangles");
+    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath)));
+    EXPECT_EQ(m_View.Field(4),
+              "Scene exported as STL: 1 objects, 4 triangles, 3 without a surface left out");
+    const ObjFile back = ReadObj(objPath);
+    ASSERT_EQ(back.objects.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(back.objects[i].vertices.empty()) << back.objects[i].name;
+        EXPECT_TRUE(back.objects[i].faces.empty()) << back.objects[i].name;
+    }
+    EXPECT_EQ(back.vertices.size(), 4u);
+    const AssimpReport report = AssimpInfo(objPath);
+    EXPECT_TRUE(report.imported) << report.text;
+    EXPECT_EQ(report.faces, 4) << report.text;
+    EXPECT_TRUE(AssimpInfo(stlPath).imported);
 }
