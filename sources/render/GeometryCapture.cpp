@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "objects/DrawStyle.h"
+#include "render/GLScene.h"
 #include "render/PickVolume.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"
@@ -233,7 +234,9 @@ GLint GeometryCapture::State::Feedback(Box& object, double s, bool fill) {
         const GLint count = glRenderMode(GL_RENDER);
         if (count >= 0)
             return count;
-        if (buffer.size() >= (size_t(1) << 30))
+        // The largest object (a NURBS surface at its sampling bound) needs well under a
+        // million floats; far beyond that something is wrong.
+        if (buffer.size() >= (size_t(1) << 26))
             return -1;
         buffer.resize(buffer.size() * 2);
     }
@@ -348,6 +351,8 @@ GeometryCapture::~GeometryCapture() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    // Errors of the capture are reported as the capture's, not as the next frame's.
+    GLScene::CheckGLError();
 }
 
 void GeometryCapture::DrawObject(Box& object) {

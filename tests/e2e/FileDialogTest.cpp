@@ -136,3 +136,37 @@ TEST_F(FileDialogTest, TypedNamesGetTheFormatsExtensionOnlyWhenTheyHaveNone) {
     wxDir::GetAllFiles(s_Dir->Path(), &files, wxEmptyString, wxDIR_FILES);
     EXPECT_EQ(files.size(), std::size(cases)) << wxJoin(files, ' ');
 }
+
+// The scene exports through the real menu and dialog: a sphere made from the Surface menu,
+// then Export Canvas > Export scene as OBJ and as STL with bare names. The files written are
+// the named ones with the format's extension (and the OBJ's materials beside it), and assimp
+// reads the sphere back from both.
+TEST_F(FileDialogTest, SceneExportsWriteTheTypedNameInTheirFormat) {
+    wxExecute("xdotool windowactivate --sync " + s_Main + " windowfocus --sync " + s_Main +
+                  " key alt+s sleep 0.3 key s",
+              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    struct Case {
+        const char* item;
+        const char* title;
+        const char* typed;
+        const char* written;
+    } const cases[] = {
+        {"o", "Export the scene as OBJ", "mesh", "mesh.obj"},
+        {"s", "Export the scene as STL", "mesh", "mesh.stl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const wxString dialog = OpenDialog("x", c.item, c.title);
+        ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
+        TypeName(dialog, c.typed);
+        ASSERT_TRUE(WaitForFile(s_Dir->File(c.written)));
+        ASSERT_FALSE(WindowShown(c.title)) << "the dialog is still open";
+        // The file appears when it is renamed into place, complete.
+        wxArrayString output, errors;
+        wxExecute("assimp info " + s_Dir->File(c.written), output, errors,
+                  wxEXEC_SYNC | wxEXEC_NOEVENTS);
+        const wxString report = wxJoin(output, '\n');
+        EXPECT_TRUE(report.Contains("Faces:              1740")) << report;
+    }
+    EXPECT_TRUE(wxFileExists(s_Dir->File("mesh.mtl")));
+}
