@@ -15,7 +15,7 @@ TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
 # A build step whose output goes to a log that is shown only when the step fails (V=1: shown).
 QUIET = ./scripts/quiet.sh
 
-.PHONY: all deps deps-run editor build asan run install package test test-fast bench fuzz \
+.PHONY: all deps deps-run editor build asan run install package test test-fast bench guibench fuzz \
         valgrind clean format format-check tidy
 
 all: build
@@ -81,6 +81,11 @@ bench-build: deps
 
 bench: bench-build
 	$(TEST_ENV) $(XVFB) ./scripts/bench.sh $(BENCH_BUILD)
+
+# The editor measured in its real window (a display of its own, :147 unless GUIBENCH_DISPLAY).
+guibench: bench-build
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target zorvshape zorvguibench
+	./scripts/guibench.sh $(BENCH_BUILD)/zorvshape $(BENCH_BUILD)/bench/zorvguibench bench/scenes $${GUIBENCH_DISPLAY:-:147}
 
 fuzz: deps
 	@CC=clang CXX=clang++ $(QUIET) $(FUZZ_BUILD)/logs/configure.log "configuring $(FUZZ_BUILD)" \

@@ -26,6 +26,7 @@ test_packages=(
   assimp-utils admesh  # the export tests hand OBJ and STL files to real importers
   clang libclang-rt-14-dev clang-format clang-tidy locales
   desktop-file-utils openbox libxtst-dev  # the desktop suite drives the editor with XTest
+  libxdamage-dev  # the window benchmark (scripts/guibench.sh) sees the canvas's updates
 )
 
 case "$set_name" in

@@ -1,0 +1,285 @@
+// zorvguibench: what a person waits for in the editor's real window, measured from outside
+// the process: XTest input into the window, and the canvas's damage events (XDamage) as the
+// moments its picture changed on the screen.
+// Usage (the editor's main window shown on $DISPLAY):
+//   zorvguibench drag X Y DX STEPS INTERVAL_MS   press at canvas point (X, Y) (negative: from
+//                                                 the far side), move DX pixels right in STEPS
+//                                                 motions, release
+//   zorvguibench expose COUNT                     COUNT exposes of the unchanged canvas
+//   zorvguibench free TIMEOUT_S                   presses Return (into the focused dialog), then
+//                                                 the time until the window answers again
+// Each prints one line of key=value figures in milliseconds.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Session {
+    Display* display = nullptr;
+    Window canvas = 0;
+    int canvasX = 0, canvasY = 0;  // the canvas's origin on the root window
+    int width = 0, height = 0;
+    int damageEvent = 0;
+    Damage damage = 0;
+};
+
+bool TitleIsEditor(Display* d, Window w) {
+    char* name = nullptr;
+    if (!XFetchName(d, w, &name) || !name)
+        return false;
+    const bool editor = std::strstr(name, "ZORVShape Surface Editor") != nullptr;
+    XFree(name);
+    return editor;
+}
+
+// The editor's main window: the first window titled as it is, depth first from root.
+Window FindEditor(Display* d, Window w) {
+    if (TitleIsEditor(d, w))
+        return w;
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = FindEditor(d, children[i]);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// The canvas: the largest viewable window below the main window (the OpenGL canvas is the
+// one child that has an X window of its own).
+void Largest(Display* d, Window w, Window& best, long& area) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
+            const long size = static_cast<long>(a.width) * a.height;
+            if (size > area) {
+                area = size;
+                best = children[i];
+            }
+            Largest(d, children[i], best, area);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
+bool Open(Session& s) {
+    s.display = XOpenDisplay(nullptr);
+    if (!s.display)
+        return false;
+    const Window root = DefaultRootWindow(s.display);
+    const Window editor = FindEditor(s.display, root);
+    if (!editor) {
+        std::fprintf(stderr, "zorvguibench: no editor window\n");
+        return false;
+    }
+    long area = 0;
+    Largest(s.display, editor, s.canvas, area);
+    if (!s.canvas)
+        return false;
+    XWindowAttributes a;
+    XGetWindowAttributes(s.display, s.canvas, &a);
+    s.width = a.width;
+    s.height = a.height;
+    Window child;
+    XTranslateCoordinates(s.display, s.canvas, root, 0, 0, &s.canvasX, &s.canvasY, &child);
+    int error = 0;
+    if (!XDamageQueryExtension(s.display, &s.damageEvent, &error)) {
+        std::fprintf(stderr, "zorvguibench: the display has no DAMAGE extension\n");
+        return false;
+    }
+    s.damage = XDamageCreate(s.display, s.canvas, XDamageReportRawRectangles);
+    if (std::getenv("ZORV_GUIBENCH_VERBOSE"))
+        std::fprintf(stderr, "editor 0x%lx canvas 0x%lx %dx%d at %d,%d\n", editor, s.canvas,
+                     s.width, s.height, s.canvasX, s.canvasY);
+    XSync(s.display, False);
+    return true;
+}
+
+// Damage events until `until`; returns the moments they arrived.
+std::vector<Clock::time_point> Collect(Session& s, Clock::time_point until) {
+    std::vector<Clock::time_point> seen;
+    for (;;) {
+        while (XPending(s.display)) {
+            XEvent e;
+            XNextEvent(s.display, &e);
+            if (e.type == s.damageEvent + XDamageNotify)
+                seen.push_back(Clock::now());
+        }
+        const double left = Ms(Clock::now(), until);
+        if (left <= 0)
+            return seen;
+        pollfd p{ConnectionNumber(s.display), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(std::min(left, 5.0)) + 1);
+    }
+}
+
+// Damage events closer than this are one update of the picture (one swap may come in parts).
+constexpr double kSameUpdateMs = 3.0;
+
+std::vector<Clock::time_point> Updates(const std::vector<Clock::time_point>& events) {
+    std::vector<Clock::time_point> updates;
+    for (const auto& t : events)
+        if (updates.empty() || Ms(updates.back(), t) > kSameUpdateMs)
+            updates.push_back(t);
+        else
+            updates.back() = t;
+    return updates;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+void Move(Session& s, int x, int y) {
+    XTestFakeMotionEvent(s.display, -1, s.canvasX + x, s.canvasY + y, CurrentTime);
+    XFlush(s.display);
+}
+
+int Drag(Session& s, int x, int y, int dx, int steps, int interval) {
+    // A negative coordinate counts from the canvas's far side.
+    if (x < 0)
+        x += s.width;
+    if (y < 0)
+        y += s.height;
+    Move(s, x, y);
+    Collect(s, Clock::now() + std::chrono::milliseconds(300));
+    XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
+    XFlush(s.display);
+    // The press picks and may repaint the selection.
+    Collect(s, Clock::now() + std::chrono::milliseconds(1500));
+    std::vector<Clock::time_point> events;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    for (int i = 1; i <= steps; ++i) {
+        last = start + std::chrono::milliseconds(static_cast<long>(i) * interval);
+        auto more = Collect(s, last);
+        events.insert(events.end(), more.begin(), more.end());
+        Move(s, x + dx * i / steps, y);
+    }
+    last = Clock::now();
+    // The picture settles: no update for two seconds (at most a minute).
+    for (int quiet = 0; quiet < 2000 && Ms(last, Clock::now()) < 60000;) {
+        auto more = Collect(s, Clock::now() + std::chrono::milliseconds(100));
+        events.insert(events.end(), more.begin(), more.end());
+        quiet = more.empty() ? quiet + 100 : 0;
+    }
+    XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
+    XFlush(s.display);
+    Collect(s, Clock::now() + std::chrono::milliseconds(1500));
+
+    const std::vector<Clock::time_point> updates = Updates(events);
+    std::vector<double> gaps;
+    for (size_t i = 1; i < updates.size(); ++i)
+        if (updates[i] <= last)
+            gaps.push_back(Ms(updates[i - 1], updates[i]));
+    double maxGap = gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end());
+    // While the pointer moves, the time from its first motion to the first update counts too.
+    if (!updates.empty())
+        maxGap = std::max(maxGap, Ms(start, updates.front()));
+    const double behind = updates.empty() ? -1 : Ms(last, updates.back());
+    std::printf("canvas=%dx%d ", s.width, s.height);
+    std::printf(
+        "drag updates=%zu between_median=%.1f between_max=%.1f behind_at_stop=%.1f "
+        "motions=%d drag_ms=%.1f\n",
+        updates.size(), Median(gaps), maxGap, std::max(behind, 0.0), steps, Ms(start, last));
+    return updates.empty() ? 1 : 0;
+}
+
+// An expose of the unchanged canvas, answered by its paint.
+double AnswerExpose(Session& s, double timeoutMs, int settleMs = 50) {
+    Collect(s, Clock::now() + std::chrono::milliseconds(settleMs));
+    const Clock::time_point sent = Clock::now();
+    XClearArea(s.display, s.canvas, 0, 0, 0, 0, True);
+    XFlush(s.display);
+    for (;;) {
+        const auto seen = Collect(s, Clock::now() + std::chrono::milliseconds(2));
+        if (!seen.empty())
+            return Ms(sent, seen.front());
+        if (Ms(sent, Clock::now()) > timeoutMs)
+            return -1;
+    }
+}
+
+int Exposes(Session& s, int count) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i)
+        times.push_back(AnswerExpose(s, 5000));
+    std::printf("expose median=%.2f max=%.2f count=%d\n", Median(times),
+                *std::max_element(times.begin(), times.end()), count);
+    return 0;
+}
+
+// Return into the focused dialog; then exposes every 20 ms until one is answered within
+// 30 ms: the window is free again from the moment that expose was sent.
+int Free(Session& s, double timeoutS) {
+    const KeyCode ret = XKeysymToKeycode(s.display, XK_Return);
+    const Clock::time_point start = Clock::now();
+    XTestFakeKeyEvent(s.display, ret, True, CurrentTime);
+    XTestFakeKeyEvent(s.display, ret, False, CurrentTime);
+    XFlush(s.display);
+    Collect(s, Clock::now() + std::chrono::milliseconds(100));
+    while (Ms(start, Clock::now()) < timeoutS * 1000) {
+        const Clock::time_point sent = Clock::now();
+        const double answer = AnswerExpose(s, 20, 0);
+        if (answer >= 0 && answer < 30) {
+            std::printf("free after_return=%.1f\n", Ms(start, sent));
+            return 0;
+        }
+    }
+    std::printf("free after_return=-1\n");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Session s;
+    if (argc < 2 || !Open(s)) {
+        std::fprintf(stderr,
+                     "usage: zorvguibench drag X Y DX STEPS INTERVAL_MS | expose COUNT | free "
+                     "TIMEOUT_S\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    int result = 2;
+    if (mode == "drag" && argc == 7)
+        result = Drag(s, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                      std::atoi(argv[5]), std::atoi(argv[6]));
+    else if (mode == "expose" && argc == 3)
+        result = Exposes(s, std::atoi(argv[2]));
+    else if (mode == "free" && argc == 3)
+        result = Free(s, std::atof(argv[2]));
+    XDamageDestroy(s.display, s.damage);
+    XCloseDisplay(s.display);
+    return result;
+}
