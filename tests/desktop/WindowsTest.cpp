@@ -1,5 +1,8 @@
 // Windows in a person's hands: several main windows closed in every order, the context menu
 // under a shaky right click, and the keyboard after each kind of control.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
@@ -103,7 +106,13 @@ TEST(Windows, AShakyRightClickOpensTheMenuAndDeletesNothing) {
     const Point at = frame.At(200, 150);
     MoveTo(at);
     Press(3);
+    const auto pressed = std::chrono::steady_clock::now();
     MoveTo({at.x + 3, at.y + 4});
+    // A hand holds the button a good half second; GTK ignores a release that comes sooner
+    // after a menu opened, which no person's slip does. Any menu opened at the press shows by
+    // then.
+    WaitUntil([] { return !Popups("POPUP_MENU").empty(); }, 700);
+    std::this_thread::sleep_until(pressed + std::chrono::milliseconds(700));
     Release(3);
     ASSERT_TRUE(WaitUntil([] { return !Popups("POPUP_MENU").empty(); }))
         << "no context menu after the release";
