@@ -43,6 +43,17 @@ int OpenSelectorHeight(const Frame& frame) {
     return height;
 }
 
+// Rests the pointer on p until a tooltip shows; a motion into a window that is still being
+// mapped is not seen, so the pointer is nudged by a pixel now and then.
+bool TooltipAt(Point p) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        MoveTo({p.x + attempt % 2, p.y});
+        if (WaitUntil([] { return !Popups("TOOLTIP").empty(); }, 500))
+            return true;
+    }
+    return false;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -135,15 +146,13 @@ TEST(Editor, StatusBarTooltipsControllerAndHelpUnderThePointer) {
     EXPECT_FALSE(overlaps) << "controller at " << controller.x << "," << controller.y;
 
     // Its buttons have tooltips.
-    MoveTo({controller.x + 20, controller.y + 20});
-    MoveTo({controller.x + 21, controller.y + 21});
-    EXPECT_TRUE(WaitUntil([] { return !Popups("TOOLTIP").empty(); }, 4000))
+    EXPECT_TRUE(TooltipAt({controller.x + 20, controller.y + 20}))
         << "no tooltip over the controller's buttons";
 
     // With the pointer over a tool, status field 0 still shows the double-buffer report.
-    MoveTo(ToolAt(frame, 110));  // Open
-    MoveTo({ToolAt(frame, 110).x + 1, ToolAt(frame, 110).y});
-    ASSERT_TRUE(WaitUntil([] { return !Popups("TOOLTIP").empty(); }, 4000));
+    MoveTo({controller.x - 200, controller.y + 300});  // off the controller first
+    ASSERT_TRUE(WaitUntil([] { return Popups("TOOLTIP").empty(); }));
+    ASSERT_TRUE(TooltipAt(ToolAt(frame, 110)));  // Open
     const Image shot = Capture(frame.Id());
     ASSERT_TRUE(shot.Ok());
     const Rect field0{2, shot.h - 20, shot.w / 5 - 4, 18};
