@@ -97,7 +97,7 @@ private:
     wxFrame* m_Frame;
     KeptFrame m_Kept;      // the last picture painted, in the shared context
     wxPoint m_LastMotion;  // the pointer position the World saw last (motion or press)
-    bool m_PopupPending;  // a right press that opens the context menu at its release
+    bool m_PopupPending;   // a right press that opens the context menu at its release
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -29,7 +29,6 @@ void Write(const wxString& path, const std::string& bytes) {
     std::ofstream(path.fn_str(), std::ios::binary) << bytes;
 }
 
-
 }  // namespace
 
 class DocumentCommandsTest : public GuiTest {
