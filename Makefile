@@ -39,10 +39,12 @@ build: deps
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON $(STRICT_FLAGS) $(CMAKE_FLAGS)
 	@$(QUIET) $(BUILD)/logs/build.log "building $(BUILD)" cmake --build $(BUILD) -j $(JOBS)
 
+# In CI the sanitizer build also goes without precompiled headers, so that a file that does
+# not include what it uses fails there.
 asan: deps
 	@$(QUIET) $(ASAN_BUILD)/logs/configure.log "configuring $(ASAN_BUILD)" \
 	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_TESTS=ON \
-	  $(STRICT_FLAGS) $(CMAKE_FLAGS)
+	  $(STRICT_FLAGS) $(if $(CI),-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON,) $(CMAKE_FLAGS)
 	@$(QUIET) $(ASAN_BUILD)/logs/build.log "building $(ASAN_BUILD)" cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 run: editor

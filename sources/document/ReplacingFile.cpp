@@ -47,7 +47,7 @@ bool ResolveLinks(std::string path, std::string& target) {
         if (next[0] == '/' || slash == std::string::npos)
             path = next;
         else
-            path = path.substr(0, slash + 1) + next;
+            path.replace(slash + 1, std::string::npos, next);
     }
     errno = ELOOP;
     return false;

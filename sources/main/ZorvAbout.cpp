@@ -2,6 +2,7 @@
 // text placed below the logo by two spacers.
 #include "main/ZorvAbout.h"
 
+#include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>

@@ -31,12 +31,48 @@ bool ZorvApp::OnInit() {
 }
 
 int ZorvApp::OnExit() {
-    ReleasePickContext();
+    delete m_PickContext;
+    m_PickContext = nullptr;
     delete m_GLContext;
     m_GLContext = nullptr;
     return wxApp::OnExit();
 }
 
+namespace {
+
+// Creates the context in slot on the first call, then makes it current for canvas.
+ZorvGLContext* Acquire(ZorvGLContext*& slot, wxGLCanvas* canvas) {
+    // wxGLContext::SetCurrent asserts on a canvas whose X window does not exist yet.
+    if (canvas == nullptr || canvas->GetXWindow() == 0)
+        return nullptr;
+    if (slot == nullptr) {
+        slot = new ZorvGLContext(canvas);
+        return slot;
+    }
+    slot->SetCurrent(*canvas);
+    return slot;
+}
+
+ZorvApp* TheZorvApp() {
+    return dynamic_cast<ZorvApp*>(wxTheApp);
+}
+
+}  // namespace
+
 ZorvGLContext* ZorvApp::GetContext(wxGLCanvas* canvas) {
-    return AcquireContext(m_GLContext, canvas);
+    return Acquire(m_GLContext, canvas);
+}
+
+ZorvGLContext* ZorvApp::GetPickContext(wxGLCanvas* canvas) {
+    return Acquire(m_PickContext, canvas);
+}
+
+ZorvGLContext* GetSharedContext(wxGLCanvas* canvas) {
+    ZorvApp* app = TheZorvApp();
+    return app != nullptr ? app->GetContext(canvas) : nullptr;
+}
+
+ZorvGLContext* GetPickContext(wxGLCanvas* canvas) {
+    ZorvApp* app = TheZorvApp();
+    return app != nullptr ? app->GetPickContext(canvas) : nullptr;
 }

@@ -16,9 +16,9 @@
 
 #include "main/Resources.h"
 #include "main/NativeWindow.h"
+#include "main/ZorvApp.h"
 #include "main/ZorvControl.h"
 #include "main/ZorvGLCanvas.h"
-#include "main/ZorvGLContext.h"
 #include "objects/Lists.h"
 #include "objects/Object.h"
 #include "scene/World.h"

@@ -9,7 +9,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "main/ZorvGLContext.h"
+#include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "scene/SceneView.h"
 #include "scene/World.h"
@@ -83,7 +83,7 @@ bool ZorvGLCanvas::MakeCurrent() {
     if (GetSharedContext(this) == nullptr)
         return false;
     const wxSize size = GetGLSize();
-    glViewport(0, 0, size.x, size.y);
+    GLScene::SetViewport(size.x, size.y);
     return true;
 }
 
@@ -116,7 +116,7 @@ Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
     if (GetPickContext(this) == nullptr)
         return GLScene::Pick(m_World, x, y);
     const wxSize size = GetGLSize();
-    glViewport(0, 0, size.x, size.y);
+    GLScene::SetViewport(size.x, size.y);
     Tool::Idents* hits = GLScene::Pick(m_World, x, y);
     MakeCurrent();  // whatever draws next expects the shared context
     return hits;
@@ -295,7 +295,6 @@ bool ZorvGLCanvas::OnExport(int id, wxString& path) {
         // the back buffer undefined in GLX); the window then shows it until the next paint,
         // which draws the decorations again.
         m_Kept.DrawFull(*m_World);
-        glFlush();
         saved = SaveImage(id, path, reason);
         m_Kept.Present();
         SwapBuffers();

@@ -2,8 +2,6 @@
 // size events into World calls, picks with OpenGL selection mode and exports the picture.
 #pragma once
 
-#include <GL/glew.h>  // GLEW must come before the toolkit's GL headers.
-
 #include <string>
 
 #include <wx/glcanvas.h>

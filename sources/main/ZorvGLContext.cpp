@@ -2,7 +2,6 @@
 // the fixed OpenGL state of the program; every draw, pick and export goes through it.
 #include "main/ZorvGLContext.h"
 
-#include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "render/ParallelFrame.h"
 
@@ -23,47 +22,4 @@ ZorvGLContext::~ZorvGLContext() {
 
 void ZorvGLContext::DrawScene(bool picking, World* world) {
     GLScene::DrawScene(picking, world);
-}
-
-namespace {
-
-bool HasNativeWindow(const wxGLCanvas* canvas) {
-    // wxGLContext::SetCurrent asserts on a canvas whose X window does not exist yet.
-    return canvas != nullptr && canvas->GetXWindow() != 0;
-}
-
-ZorvGLContext* g_HostedContext = nullptr;
-ZorvGLContext* g_PickContext = nullptr;
-
-}  // namespace
-
-ZorvGLContext* AcquireContext(ZorvGLContext*& slot, wxGLCanvas* canvas) {
-    if (!HasNativeWindow(canvas))
-        return nullptr;
-    if (slot == nullptr) {
-        slot = new ZorvGLContext(canvas);
-        return slot;
-    }
-    slot->SetCurrent(*canvas);
-    return slot;
-}
-
-ZorvGLContext* GetSharedContext(wxGLCanvas* canvas) {
-    if (auto* app = dynamic_cast<ZorvApp*>(wxTheApp))
-        return app->GetContext(canvas);
-    return AcquireContext(g_HostedContext, canvas);
-}
-
-void ReleaseHostedContext() {
-    delete g_HostedContext;
-    g_HostedContext = nullptr;
-}
-
-ZorvGLContext* GetPickContext(wxGLCanvas* canvas) {
-    return AcquireContext(g_PickContext, canvas);
-}
-
-void ReleasePickContext() {
-    delete g_PickContext;
-    g_PickContext = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/socket.h>

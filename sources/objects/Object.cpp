@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "document/DocumentText.h"

@@ -51,6 +51,10 @@ void ApplyFixedState() {
     glTranslatef(0.0f, 0.0f, -50.0f);
 }
 
+void SetViewport(int w, int h) {
+    glViewport(0, 0, w, h);
+}
+
 void DrainGLErrors(unsigned int (*nextError)()) {
     // Normally each glGetError() call resets the error, but if it keeps returning the same
     // code the state cannot be reset and we would loop forever.
@@ -253,6 +257,8 @@ bool SaveImage(int id, const wxString& path, wxString& reason) {
         reason = _("there is not enough memory for the picture");
         return false;
     }
+    // Everything drawn so far reaches the buffer before it is read.
+    glFlush();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint framebuffer = 0;
     if (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)

@@ -30,6 +30,10 @@ void SetFixedState();
 // The same without GLEW, for further contexts of a process whose GLEW is set up.
 void ApplyFixedState();
 
+// The viewport of a w x h window: the whole window (the viewport is context state, and the
+// context is shared by every window).
+void SetViewport(int w, int h);
+
 // Drains and reports OpenGL errors to the toolkit's error log; ends at the first repeated
 // code, whose state cannot be reset.
 void CheckGLError();

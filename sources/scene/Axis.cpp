@@ -1,7 +1,7 @@
 // The coordinate-system marker: an invisible pick square and three labelled unit lines.
 #include "scene/Axis.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include "scene/Textout.h"
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/dir.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 

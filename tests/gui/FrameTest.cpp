@@ -6,7 +6,7 @@
 #include <wx/toolbar.h>
 
 #include "GuiHarness.h"
-#include "main/ZorvGLContext.h"
+#include "main/ZorvApp.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
 

@@ -11,7 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "GuiHarness.h"
-#include "main/ZorvGLContext.h"
+#include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "objects/Object.h"
 #include "scene/Tool.h"

@@ -4,6 +4,8 @@
 // operations, one painted through the kept frame, the other drawn in full every time.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cstdio>
 #include <functional>
 #include <random>

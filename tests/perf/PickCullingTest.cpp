@@ -3,8 +3,9 @@
 // bounds it relies on must hold every vertex freeglut emits, and no pick may change a frame.
 #include <gtest/gtest.h>
 
-#include <GL/freeglut.h>
 #include <GL/glew.h>
+// After GLEW, which must come before every other GL header.
+#include <GL/freeglut.h>
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // answered by the test, simulated input and read-back helpers.
 #include "GuiHarness.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -11,7 +11,6 @@
 #include <wx/utils.h>
 
 #include "main/ZorvApp.h"
-#include "main/ZorvGLContext.h"
 
 bool TestFrame::AskPath(const wxString& message, const wxString& defaultFile,
                         const wxString& wildcard, long style, wxString& path) {
