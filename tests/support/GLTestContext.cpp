@@ -53,8 +53,8 @@ GLTestContext::~GLTestContext() {
 GLTestContext& GLTestContext::Shared(int w, int h) {
     // Never destroyed: tearing a context down while the process exits races Mesa's own
     // clean-up; reachable to the end, so no leak either.
-    static std::map<std::pair<int, int>, GLTestContext*> contexts;
-    GLTestContext*& context = contexts[{w, h}];
+    static auto* contexts = new std::map<std::pair<int, int>, GLTestContext*>;
+    GLTestContext*& context = (*contexts)[{w, h}];
     if (!context)
         context = new GLTestContext(w, h);
     context->MakeCurrent();
