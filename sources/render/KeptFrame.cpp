@@ -21,11 +21,6 @@ constexpr int kJoinSlack = 16;
 constexpr std::size_t kMostRects = 8;
 constexpr double kMostPart = 0.5;
 
-bool HasFramebuffers() {
-    return (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object) && glGenFramebuffers &&
-           glBlitFramebuffer;
-}
-
 WindowRect Grown(const WindowRect& r, int by) {
     return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by};
 }
@@ -58,63 +53,22 @@ KeptFrame::View KeptFrame::CurrentView(const World& world) {
 }
 
 bool KeptFrame::Prepare(int width, int height) {
-    if (width == m_Width && height == m_Height && (m_Framebuffer != 0 || m_Failed))
-        return m_Framebuffer != 0;
-    Release();
+    if (width == m_Width && height == m_Height && (IsOffscreen() || m_Failed))
+        return IsOffscreen();
     m_Width = width;
     m_Height = height;
-    m_Failed = true;
-    if (!HasFramebuffers())
-        return false;
-    // Buffers of the window's own formats, so that colours round and depth tests decide as
-    // they did in the window (a 10-bit visual keeps its 10 bits).
-    GLint redBits = 8, depthBits = 24, depthType = GL_UNSIGNED_NORMALIZED;
-    glGetIntegerv(GL_RED_BITS, &redBits);
-    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    if (GLEW_VERSION_3_0 && depthBits > 24)
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH,
-                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &depthType);
-    const GLenum colourFormat = redBits > 8 ? GL_RGB10_A2 : GL_RGBA8;
-    const GLenum depthFormat = depthBits <= 16         ? GL_DEPTH_COMPONENT16
-                               : depthBits <= 24       ? GL_DEPTH_COMPONENT24
-                               : depthType == GL_FLOAT ? GL_DEPTH_COMPONENT32F
-                                                       : GL_DEPTH_COMPONENT32;
-    glGenRenderbuffers(1, &m_Colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
-    glGenRenderbuffers(1, &m_Depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &m_Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        // Too large, or a format the implementation refuses: this size is drawn without.
-        Release();
-        m_Width = width;
-        m_Height = height;
-        return false;
-    }
-    m_Failed = false;
-    return true;
+    m_Valid = false;
+    m_Failed = !m_Image.Resize(width, height);
+    return !m_Failed;
 }
 
 void KeptFrame::Release() {
-    if (m_Framebuffer)
-        glDeleteFramebuffers(1, &m_Framebuffer);
-    if (m_Colour)
-        glDeleteRenderbuffers(1, &m_Colour);
-    if (m_Depth)
-        glDeleteRenderbuffers(1, &m_Depth);
+    m_Image.Release();
     Forget();
 }
 
 void KeptFrame::Forget() {
-    m_Framebuffer = m_Colour = m_Depth = 0;
+    m_Image.Forget();
     m_Width = m_Height = 0;
     m_Failed = false;
     m_Valid = false;
@@ -185,7 +139,7 @@ KeptFrame::Drawn KeptFrame::Paint(World& world) {
     if (m_Valid && view == m_View && !damage.IsAll())
         drawn = damage.IsEmpty() ? Drawn::kNothing : Drawn::kPart;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Image.Bind();
     if (drawn == Drawn::kPart) {
         const auto projector =
             DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
@@ -217,7 +171,7 @@ void KeptFrame::DrawFull(World& world) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = viewport[0] + viewport[2], height = viewport[1] + viewport[3];
     if (width > 0 && height > 0 && Prepare(width, height))
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        m_Image.Bind();
     GLScene::DrawFullFrame(&world);
     // Not the window's picture of the scene (an export leaves decorations out).
     m_Valid = false;
@@ -225,13 +179,13 @@ void KeptFrame::DrawFull(World& world) {
 }
 
 void KeptFrame::Present() {
-    if (!m_Framebuffer)
+    if (!IsOffscreen())
         return;
     // The copy obeys the scissor test; every other user leaves it off.
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Image.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, m_Width, m_Height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    OffscreenTarget::BindWindow();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/DrawExtent.h"
+#include "render/OffscreenTarget.h"
 
 class World;
 
@@ -37,7 +38,7 @@ public:
     // The rectangles the last partial paint redrew (window pixels, origin bottom left).
     const std::vector<WindowRect>& LastRects() const { return m_LastRects; }
     // Whether the frame is kept in a framebuffer object (false: drawn into the back buffer).
-    bool IsOffscreen() const { return m_Framebuffer != 0; }
+    bool IsOffscreen() const { return m_Image.Framebuffer() != 0; }
 
     // Deletes the framebuffer objects (the context must be current), or forgets them when
     // the context is gone with them.
@@ -61,8 +62,8 @@ private:
     std::vector<WindowRect> DamageRects(const World& world, const DrawExtent::Projector& projector,
                                         bool& full) const;
 
-    unsigned int m_Framebuffer = 0, m_Colour = 0, m_Depth = 0;
-    int m_Width = 0, m_Height = 0;
+    OffscreenTarget m_Image;
+    int m_Width = 0, m_Height = 0;  // the size asked for last
     bool m_Valid = false;   // the kept image shows the scene as of m_View and the last paint
     bool m_Failed = false;  // no framebuffer could be made at m_Width x m_Height
     View m_View{};

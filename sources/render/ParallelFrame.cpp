@@ -23,6 +23,7 @@
 
 #include "render/DrawExtent.h"
 #include "render/GLScene.h"
+#include "render/OffscreenTarget.h"
 #include "render/PbufferConfig.h"
 #include "scene/World.h"
 #include "objects/Object.h"
@@ -62,29 +63,32 @@ public:
         m_Context = glXCreateNewContext(m_Display, m_Config, GLX_RGBA_TYPE, nullptr, True);
         if (!m_Context || !Resize(16, 16))
             return false;
-        // GLEW's pointers were set by the program's own context; the workers draw with
-        // OpenGL 1.x only.
+        // GLEW's pointers were set by the program's own context (Mesa's entry points serve
+        // every context); the workers use OpenGL 1.x and framebuffer objects.
         GLScene::ApplyFixedState();
         m_Nurbs = NURBS::NewRenderer();
         return m_Nurbs != nullptr;
     }
 
-    // A pbuffer of w x h made current, the viewport over all of it.
+    // The strip is drawn into an offscreen buffer of w x h, bound, the viewport over all of
+    // it: the kept picture's own kind, so that the strips rasterise as the parts redrawn in
+    // it do. The pbuffer only gives the context something to be current on.
     bool Resize(int w, int h) {
-        if (m_Pbuffer && w == m_W && h == m_H)
-            return true;
-        const int attributes[] = {GLX_PBUFFER_WIDTH, w, GLX_PBUFFER_HEIGHT, h, None};
-        const GLXPbuffer pbuffer = glXCreatePbuffer(m_Display, m_Config, attributes);
-        if (!pbuffer || !glXMakeContextCurrent(m_Display, pbuffer, pbuffer, m_Context)) {
-            if (pbuffer)
-                glXDestroyPbuffer(m_Display, pbuffer);
-            return false;
+        if (!m_Pbuffer) {
+            const int attributes[] = {GLX_PBUFFER_WIDTH, 16, GLX_PBUFFER_HEIGHT, 16, None};
+            const GLXPbuffer pbuffer = glXCreatePbuffer(m_Display, m_Config, attributes);
+            if (!pbuffer || !glXMakeContextCurrent(m_Display, pbuffer, pbuffer, m_Context)) {
+                if (pbuffer)
+                    glXDestroyPbuffer(m_Display, pbuffer);
+                return false;
+            }
+            m_Pbuffer = pbuffer;
         }
-        if (m_Pbuffer)
-            glXDestroyPbuffer(m_Display, m_Pbuffer);
-        m_Pbuffer = pbuffer;
-        m_W = w;
-        m_H = h;
+        if (w == m_Target.Width() && h == m_Target.Height())
+            return true;
+        if (!m_Target.Resize(w, h))
+            return false;
+        m_Target.Bind();
         glViewport(0, 0, w, h);
         return true;
     }
@@ -98,6 +102,9 @@ private:
         m_Nurbs = nullptr;
         if (!m_Display)
             return;
+        if (m_Pbuffer)
+            m_Target.Release();  // while its context is current
+        m_Target.Forget();
         glXMakeContextCurrent(m_Display, None, None, nullptr);
         if (m_Context)
             glXDestroyContext(m_Display, m_Context);
@@ -112,7 +119,7 @@ private:
     GLXContext m_Context = nullptr;
     GLXPbuffer m_Pbuffer = 0;
     GLUnurbs* m_Nurbs = nullptr;
-    int m_W = 0, m_H = 0;
+    OffscreenTarget m_Target;
 };
 
 }  // namespace

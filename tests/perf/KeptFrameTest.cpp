@@ -18,7 +18,9 @@
 #include "GLTestContext.h"
 #include "RandomScene.h"
 #include "render/DrawExtent.h"
+#include "render/GLScene.h"
 #include "render/KeptFrame.h"
+#include "render/ParallelFrame.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"
@@ -173,8 +175,11 @@ private:
 
 }  // namespace
 
-TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
-    Context();
+namespace {
+
+// Random operations on `seeds` random scenes, `steps` each: after every one the kept frame's
+// paint must equal the full frame.
+void ExpectFullFramesAfterRandomOperations(unsigned int seeds, int steps) {
     KeptFrame kept, reference;
     {
         World empty(nullptr, nullptr);
@@ -184,14 +189,14 @@ TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
     int counts[3] = {};
     int redrawn = 0;  // partial paints whose picture differs from the one before
     int operations = 0;
-    for (unsigned int seed = 1; seed <= 6; ++seed) {
+    for (unsigned int seed = 1; seed <= seeds; ++seed) {
         World kept_world(nullptr, nullptr), full_world(nullptr, nullptr);
         RandomScene(seed).Fill(kept_world, seed % 2 ? 20 : 40);
         RandomScene(seed).Fill(full_world, seed % 2 ? 20 : 40);
         Operations ops(seed * 7919);
         Picture before = Paint(kept, kept_world);
         DrawFull(reference, full_world);  // drawing updates surfaces: both copies start drawn
-        for (int step = 0; step < 32; ++step, ++operations) {
+        for (int step = 0; step < steps; ++step, ++operations) {
             ops.Choose(kept_world);
             const std::string what = ops.Apply(kept_world);
             ops.Apply(full_world);
@@ -221,6 +226,24 @@ TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
     EXPECT_GT(counts[static_cast<int>(KeptFrame::Drawn::kPart)], operations / 4);
     EXPECT_GT(redrawn, operations / 8);
     EXPECT_GT(counts[static_cast<int>(KeptFrame::Drawn::kNothing)], 0);
+}
+
+}  // namespace
+
+TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
+    Context();
+    ExpectFullFramesAfterRandomOperations(6, 32);
+}
+
+// Full frames drawn in strips by a pool of threads, parts in the kept picture: the same pixels.
+TEST(KeptFrame, PartsMatchFullFramesDrawnInStrips) {
+    Context();
+    ParallelFrame pool(3);
+    pool.SetMinObjects(0);
+    ASSERT_TRUE(pool.Start());
+    GLScene::SetFramePool(&pool);
+    ExpectFullFramesAfterRandomOperations(3, 24);
+    GLScene::SetFramePool(nullptr);
 }
 
 TEST(KeptFrame, EachKindOfChangeTakesItsPath) {

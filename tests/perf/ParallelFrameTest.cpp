@@ -13,6 +13,7 @@
 #include "GLTestContext.h"
 #include "RandomScene.h"
 #include "render/GLScene.h"
+#include "render/OffscreenTarget.h"
 #include "render/ParallelFrame.h"
 #include "scene/World.h"
 #include "surfaces/BezierNurbs.h"
@@ -58,11 +59,14 @@ std::vector<std::uint8_t> TopDownRgb(const unsigned char* rgba, int w, int h) {
     return rgb;
 }
 
+// The bound framebuffer: the window's back buffer, or an offscreen target.
 Picture ReadBack() {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glReadBuffer(bound ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return Picture(kW, kH, TopDownRgb(rgba.data(), kW, kH));
 }
@@ -88,6 +92,7 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
     ASSERT_TRUE(pool.Start());
     ASSERT_EQ(pool.Threads(), kThreads) << "the workers' contexts did not start";
     pool.SetMinObjects(0);
+    OffscreenTarget target;
     for (unsigned int seed = 1; seed <= 6; ++seed) {
         RandomScene scene(seed);
         World world(nullptr, nullptr);
@@ -97,8 +102,12 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
         const unsigned char* rgba = pool.Draw(world, kW, kH);
         ASSERT_NE(rgba, nullptr);
         const Picture strips(kW, kH, TopDownRgb(rgba, kW, kH));
+        // The single-threaded frame in the offscreen buffer the strips are drawn into.
         Context();
-        const Picture single = RenderWorld(world);
+        ASSERT_TRUE(target.Resize(kW, kH));
+        target.Bind();
+        GLScene::DrawScene(false, &world);
+        const Picture single = ReadBack();
         EXPECT_GT(single.CountNonBackground(0, 0, kW, kH), kW * kH / 20)
             << "seed " << seed << ": too little drawn to compare";
         ASSERT_TRUE(strips.Width() == single.Width() && strips.Height() == single.Height());
@@ -109,6 +118,7 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
         GLScene::DrawFullFrame(&world);
         GLScene::SetFramePool(nullptr);
         EXPECT_EQ(FirstDifference(ReadBack(), single, seed + 100), "none") << "seed " << seed;
+        OffscreenTarget::BindWindow();
     }
 }
 
