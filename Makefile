@@ -27,11 +27,12 @@ deps:
 deps-run:
 	@./scripts/deps.sh run
 
-# Only the editor, without the test framework and the tests. An existing build tree keeps its
-# settings (after `make test` it has the tests; only the editor is built all the same).
+# Only the editor, without the test framework and the tests, and in a fresh tree without debug
+# information (a third less compiling). An existing build tree keeps its settings (after
+# `make test` it has the tests and debug information; only the editor is built all the same).
 editor: deps-run
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=OFF $(CMAKE_FLAGS)
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zorvshape
 
 build: deps
