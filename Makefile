@@ -12,6 +12,8 @@ PREFIX     ?= /usr/local
 STRICT_FLAGS = $(if $(CI),-DZORV_WERROR=ON,)
 XVFB = xvfb-run -a -s '-screen 0 1600x1200x24'
 TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+# The build's own makes need not announce every directory they enter.
+MAKEFLAGS += --no-print-directory
 # A build step whose output goes to a log that is shown only when the step fails (V=1: shown).
 QUIET = ./scripts/quiet.sh
 
