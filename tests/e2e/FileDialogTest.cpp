@@ -1,6 +1,8 @@
 // The real file dialogs of the built program, under a window manager and driven by XTest
 // input (xdotool) as a person would: the name typed into Save As or Export is the file that is
 // written, with the format's extension when the name has none and never a second one.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>

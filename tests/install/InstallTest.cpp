@@ -1,6 +1,8 @@
 // Installing the program as a desktop program: `cmake --install` puts the binary, the desktop
 // entry and the theme icons under the prefix, and the Debian package that CPack builds
 // installs a program that opens its main window with nothing but its own binary.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
