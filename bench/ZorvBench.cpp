@@ -520,7 +520,7 @@ void PickOurs(benchmark::State& state, int n) {
 // (text rather than binary), on the context the frames are drawn on.
 void ExportOurs(benchmark::State& state, int n) {
     if (n > 10000) {
-        state.SkipWithError("exports are measured up to 10,000 objects");  // 4 GB a run
+        state.SkipWithError("exports are measured up to 10,000 objects");  // 3.5 GB a run
         return;
     }
     World& world = *Scene(n).world;
