@@ -7,7 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include <wx/file.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -277,4 +279,31 @@ TEST_F(DocumentCommandsTest, AnAddedExtensionThatMeetsAFileAsksBeforeReplacingIt
     m_Frame->m_Paths = {existing};
     Command(wxID_SAVEAS);
     EXPECT_EQ(m_Frame->m_ReplaceQuestions.size(), 2u);
+}
+
+TEST_F(DocumentCommandsTest, TheTitleNamesTheDocumentAfterASuccessfulSaveAsOrOpenOnly) {
+    const wxString fresh = "ZORVShape Surface Editor";
+    const wxString dash = wxString::FromUTF8(" \xE2\x80\x94 ");
+    EXPECT_EQ(m_Frame->GetTitle(), fresh);
+    Command(6004);
+    m_Frame->m_Paths = {m_Dir.File("no-such-folder/scene.xml")};
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(m_Frame->GetTitle(), fresh) << "a failed save named the document";
+
+    const wxString path = m_Dir.File("scene.xml");
+    m_Frame->m_Paths = {path};
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(m_Frame->GetTitle(), "scene.xml" + dash + fresh);
+
+    const wxString empty = m_Dir.File("empty.xml");
+    wxFile(empty, wxFile::write).Close();
+    m_Frame->m_Paths = {empty};
+    Command(wxID_OPEN);
+    EXPECT_EQ(m_Frame->GetTitle(), "scene.xml" + dash + fresh) << "a failed open renamed it";
+
+    const wxString other = m_Dir.File("other.xml");
+    ASSERT_TRUE(wxCopyFile(path, other));
+    m_Frame->m_Paths = {other};
+    Command(wxID_OPEN);
+    EXPECT_EQ(m_Frame->GetTitle(), "other.xml" + dash + fresh);
 }

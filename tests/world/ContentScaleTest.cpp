@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
 #include "GLTestContext.h"
 #include "RecordingView.h"
 #include "objects/Object.h"
@@ -81,6 +85,15 @@ Placed SphereSession(int scale) {
     EXPECT_EQ(
         picture.Count(cx - 20 * scale, cy - 20 * scale, cx + 20 * scale, cy + 20 * scale, IsWhite),
         0);
+
+    // The export reads the whole drawing surface.
+    const wxString exported = wxFileName::CreateTempFileName("zorvscale") + ".png";
+    wxString reason;
+    EXPECT_TRUE(GLScene::SaveImage(GLScene::kExportPng, exported, reason)) << reason;
+    wxImage image(exported, wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(image.GetSize(), wxSize(kW * scale, kH * scale));
+    wxRemoveFile(exported);
+    wxRemoveFile(exported.BeforeLast('.'));
 
     world.OnMenu(5032);  // copy
     world.OnMouseMove(200, 600, kW, kH);
