@@ -190,7 +190,9 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
     for (int i = 1; i <= 4; ++i)
         ASSERT_TRUE(frame.Hover(wire.x + 60 * i, wire.y));
     Release(1);
-    ASSERT_EQ(frame.StatusField(4), "Action moving surface");
+    // The canvas may still be working through the press and the motions under load.
+    ASSERT_TRUE(frame.WaitForStatus(4, "Action moving surface", 3000))
+        << "the press on the drawn wire missed: " << frame.StatusField(4);
 
     // A torus, made more transparent and turned twice with the arrow key at once.
     frame.Menu("alt+s", "u");
