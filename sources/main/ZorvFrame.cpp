@@ -100,18 +100,28 @@ void ZorvFrame::SyncObjectSelector() {
     World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
     if (world == nullptr || m_ComboObject == nullptr)
         return;
+    // Runs at every idle time: compare in place, and build the new record only on a change.
+    const ListBox& objects = *world->GetObjects();
+    bool same = objects.GetCount() == m_SelectorFilledFrom.size();
+    size_t i = 0;
+    for (const Box* box : objects) {
+        if (!same)
+            break;
+        same = m_SelectorFilledFrom[i].first == &typeid(*box) &&
+               m_SelectorFilledFrom[i].second == box->GetName();
+        ++i;
+    }
+    if (same)
+        return;
     std::vector<std::pair<const std::type_info*, unsigned int>> now;
-    for (const Box* box : *world->GetObjects())
+    for (const Box* box : objects)
         now.emplace_back(&typeid(*box), box->GetName());
     // A fresh window keeps its single "Coordinate system" entry until the list changes.
-    if (m_SelectorFilledFrom.empty() && now.size() == 1) {
-        m_SelectorFilledFrom = now;
-        return;
-    }
-    if (now == m_SelectorFilledFrom)
+    const bool fresh = m_SelectorFilledFrom.empty() && now.size() == 1;
+    m_SelectorFilledFrom = std::move(now);
+    if (fresh)
         return;
     m_Canvas->OnComboObject(m_ComboObject);
-    m_SelectorFilledFrom = std::move(now);
     wxString entries;
     for (const wxString& entry : m_ComboObject->GetStrings())
         entries << entry << '\n';
