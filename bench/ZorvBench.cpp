@@ -38,6 +38,7 @@
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "render/ParallelFrame.h"
+#include "scene/Commands.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -562,9 +563,9 @@ void Paste(benchmark::State& state, int n) {
     World& world = EditedWorld(n);
     world.m_SelPoint = nullptr;
     world.m_SelObject = world.m_Objects->Item(1)->GetData();
-    world.OnCopyPaste(World::kCopy);
+    world.OnCopyPaste(Commands::ClipCopy);
     for (auto _ : state) {
-        world.OnCopyPaste(World::kPaste);
+        world.OnCopyPaste(Commands::ClipPaste);
         state.PauseTiming();
         world.m_SelObject = world.m_Objects->GetLast()->GetData();
         world.DeleteSelected();

@@ -9,11 +9,13 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include "main/WindowIds.h"
+
 ZorvAbout::ZorvAbout(wxFrame* parent)
     : wxDialog(parent, wxID_ANY, _("About ZORVShape v1.41r"), wxDefaultPosition, wxSize(480, 400),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_Credits(nullptr) {
-    wxStaticBox* box = new wxStaticBox(this, ID_CREDITS, _("Credits..."), wxDefaultPosition,
+    wxStaticBox* box = new wxStaticBox(this, WindowId::Credits, _("Credits..."), wxDefaultPosition,
                                        wxSize(440, 340), 0, "groupBox");
     box->Move(10, 10);
     box->Show();
@@ -24,7 +26,7 @@ ZorvAbout::ZorvAbout(wxFrame* parent)
         m_Banner.Show();
     }
 
-    m_Credits = new wxStaticText(this, ID_CREDITS,
+    m_Credits = new wxStaticText(this, WindowId::Credits,
                                  _("ZORVShape v1.41r 3D scene editor\nby the ZORVShape team"),
                                  wxDefaultPosition, wxSize(230, 50), wxALIGN_CENTRE, "staticText");
 

@@ -9,8 +9,6 @@ class wxStaticText;
 
 class ZorvAbout : public wxDialog {
 public:
-    enum { ID_CREDITS = 5105 };
-
     explicit ZorvAbout(wxFrame* parent);
 
     const wxBannerWindow& GetBanner() const { return m_Banner; }

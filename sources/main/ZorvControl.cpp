@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 
 #include "main/NativeWindow.h"
+#include "main/WindowIds.h"
 #include "main/ZorvGLCanvas.h"
 
 namespace {
@@ -22,30 +23,30 @@ struct ButtonSpec {
 
 // Row by row, in creation order.
 const ButtonSpec kButtons[9] = {
-    {ZorvControl::ID_ZOOM_MINUS, wxART_MINUS, wxTRANSLATE("Zoom out")},
-    {ZorvControl::ID_UP, wxART_GO_UP, wxTRANSLATE("Pan up")},
-    {ZorvControl::ID_ZOOM_PLUS, wxART_PLUS, wxTRANSLATE("Zoom in")},
-    {ZorvControl::ID_LEFT, wxART_GO_BACK, wxTRANSLATE("Pan left")},
-    {ZorvControl::ID_CENTER, wxART_GO_HOME, wxTRANSLATE("Centre the view")},
-    {ZorvControl::ID_RIGHT, wxART_GO_FORWARD, wxTRANSLATE("Pan right")},
-    {ZorvControl::ID_ROTATE_Y_MINUS, wxART_UNDO, wxTRANSLATE("Turn the selected object left")},
-    {ZorvControl::ID_DOWN, wxART_GO_DOWN, wxTRANSLATE("Pan down")},
-    {ZorvControl::ID_ROTATE_Y_PLUS, wxART_REDO, wxTRANSLATE("Turn the selected object right")},
+    {WindowId::ControlZoomOut, wxART_MINUS, wxTRANSLATE("Zoom out")},
+    {WindowId::ControlUp, wxART_GO_UP, wxTRANSLATE("Pan up")},
+    {WindowId::ControlZoomIn, wxART_PLUS, wxTRANSLATE("Zoom in")},
+    {WindowId::ControlLeft, wxART_GO_BACK, wxTRANSLATE("Pan left")},
+    {WindowId::ControlCenter, wxART_GO_HOME, wxTRANSLATE("Centre the view")},
+    {WindowId::ControlRight, wxART_GO_FORWARD, wxTRANSLATE("Pan right")},
+    {WindowId::ControlRotateYMinus, wxART_UNDO, wxTRANSLATE("Turn the selected object left")},
+    {WindowId::ControlDown, wxART_GO_DOWN, wxTRANSLATE("Pan down")},
+    {WindowId::ControlRotateYPlus, wxART_REDO, wxTRANSLATE("Turn the selected object right")},
 };
 
 }  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ZorvControl, wxDialog)
-    EVT_BUTTON(ZorvControl::ID_ZOOM_MINUS, ZorvControl::OnZoomMinus)
-    EVT_BUTTON(ZorvControl::ID_UP, ZorvControl::OnUp)
-    EVT_BUTTON(ZorvControl::ID_ZOOM_PLUS, ZorvControl::OnZoomPlus)
-    EVT_BUTTON(ZorvControl::ID_LEFT, ZorvControl::OnLeft)
-    EVT_BUTTON(ZorvControl::ID_CENTER, ZorvControl::OnCenter)
-    EVT_BUTTON(ZorvControl::ID_RIGHT, ZorvControl::OnRight)
-    EVT_BUTTON(ZorvControl::ID_ROTATE_Y_MINUS, ZorvControl::OnRotateYMinus)
-    EVT_BUTTON(ZorvControl::ID_DOWN, ZorvControl::OnDown)
-    EVT_BUTTON(ZorvControl::ID_ROTATE_Y_PLUS, ZorvControl::OnRotateYPlus)
+    EVT_BUTTON(WindowId::ControlZoomOut, ZorvControl::OnZoomMinus)
+    EVT_BUTTON(WindowId::ControlUp, ZorvControl::OnUp)
+    EVT_BUTTON(WindowId::ControlZoomIn, ZorvControl::OnZoomPlus)
+    EVT_BUTTON(WindowId::ControlLeft, ZorvControl::OnLeft)
+    EVT_BUTTON(WindowId::ControlCenter, ZorvControl::OnCenter)
+    EVT_BUTTON(WindowId::ControlRight, ZorvControl::OnRight)
+    EVT_BUTTON(WindowId::ControlRotateYMinus, ZorvControl::OnRotateYMinus)
+    EVT_BUTTON(WindowId::ControlDown, ZorvControl::OnDown)
+    EVT_BUTTON(WindowId::ControlRotateYPlus, ZorvControl::OnRotateYPlus)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -83,29 +84,29 @@ void ZorvControl::ReturnFocus() {
 }
 
 void ZorvControl::OnZoomMinus(wxCommandEvent&) {
-    Send(ID_ZOOM_MINUS);
+    Send(WindowId::ControlZoomOut);
 }
 void ZorvControl::OnUp(wxCommandEvent&) {
-    Send(ID_UP);
+    Send(WindowId::ControlUp);
 }
 void ZorvControl::OnZoomPlus(wxCommandEvent&) {
-    Send(ID_ZOOM_PLUS);
+    Send(WindowId::ControlZoomIn);
 }
 void ZorvControl::OnLeft(wxCommandEvent&) {
-    Send(ID_LEFT);
+    Send(WindowId::ControlLeft);
 }
 void ZorvControl::OnCenter(wxCommandEvent&) {
-    Send(ID_CENTER);
+    Send(WindowId::ControlCenter);
 }
 void ZorvControl::OnRight(wxCommandEvent&) {
-    Send(ID_RIGHT);
+    Send(WindowId::ControlRight);
 }
 void ZorvControl::OnRotateYMinus(wxCommandEvent&) {
-    Send(ID_ROTATE_Y_MINUS);
+    Send(WindowId::ControlRotateYMinus);
 }
 void ZorvControl::OnDown(wxCommandEvent&) {
-    Send(ID_DOWN);
+    Send(WindowId::ControlDown);
 }
 void ZorvControl::OnRotateYPlus(wxCommandEvent&) {
-    Send(ID_ROTATE_Y_PLUS);
+    Send(WindowId::ControlRotateYPlus);
 }

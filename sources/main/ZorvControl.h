@@ -9,19 +9,6 @@ class ZorvGLCanvas;
 
 class ZorvControl : public wxDialog {
 public:
-    // Button identifiers; each is also the control-order code the button sends.
-    enum {
-        ID_ZOOM_MINUS = 6019,
-        ID_UP = 5120,
-        ID_ZOOM_PLUS = 6020,
-        ID_LEFT = 6017,
-        ID_CENTER = 6023,
-        ID_RIGHT = 6018,
-        ID_ROTATE_Y_MINUS = 6022,
-        ID_DOWN = 5121,
-        ID_ROTATE_Y_PLUS = 6021,
-    };
-
     ZorvControl(wxFrame* parent, ZorvGLCanvas* canvas);
 
     void OnZoomMinus(wxCommandEvent& event);

@@ -15,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include "main/Resources.h"
+#include "main/WindowIds.h"
 #include "main/NativeWindow.h"
 #include "main/ZorvApp.h"
 #include "main/ZorvControl.h"
@@ -22,12 +23,6 @@
 #include "objects/Lists.h"
 #include "objects/Object.h"
 #include "scene/World.h"
-#include "scene/SceneExport.h"
-
-namespace {
-constexpr int kSliderId = 6014;
-constexpr int kComboId = 6015;
-}  // namespace
 
 ZorvFrame::ZorvFrame(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, _("ZORVShape Surface Editor"), wxDefaultPosition, wxDefaultSize,
@@ -205,21 +200,21 @@ void ZorvFrame::PopulateToolBar() {
     InsertTool(12, wxID_UNDO, m_Bitmaps[9], _("Undo"));
     InsertTool(13, wxID_REDO, m_Bitmaps[10], _("Redo"));
     m_ToolBar->InsertSeparator(14);
-    InsertTool(15, 6013, m_ColorBitmap, _("Change color"));
+    InsertTool(15, WindowId::Color, m_ColorBitmap, _("Change color"));
     m_ToolBar->InsertSeparator(16);
     InsertTool(17, wxID_HELP, m_HelpBitmap, _("Help"));
     m_ToolBar->InsertSeparator(18);
 
     auto* slider =
-        new wxSlider(m_ToolBar, kSliderId, 100, 0, 100, wxDefaultPosition,
+        new wxSlider(m_ToolBar, WindowId::AlphaSlider, 100, 0, 100, wxDefaultPosition,
                      wxSize(200, wxDefaultCoord), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
     m_ToolBar->InsertControl(19, slider, wxEmptyString);
     m_ToolBar->InsertSeparator(20);
 
     const wxString choices[] = {_("Coordinate system")};
-    m_ComboObject =
-        new wxComboBox(m_ToolBar, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 1,
-                       choices, wxCB_DROPDOWN | wxCB_READONLY, wxDefaultValidator, "comboBox");
+    m_ComboObject = new wxComboBox(m_ToolBar, WindowId::ObjectSelector, wxEmptyString,
+                                   wxDefaultPosition, wxDefaultSize, 1, choices,
+                                   wxCB_DROPDOWN | wxCB_READONLY, wxDefaultValidator, "comboBox");
     m_ToolBar->InsertControl(21, m_ComboObject, wxEmptyString);
 
     m_ToolBar->Realize();
@@ -261,30 +256,30 @@ void ZorvFrame::PopulateMenu() {
     AddItem(edit, wxID_DELETE, _("&Delete object/control point"), m_Bitmaps[8]);
 
     auto* surface = new wxMenu;
-    AddItem(surface, 6001, "&NURBS");
-    AddItem(surface, 6002, "&BEZIER");
-    AddItem(surface, 6003, "&Cylinder");
-    AddItem(surface, 6004, "&Sphere");
-    AddItem(surface, 6005, "Co&ne");
-    AddItem(surface, 6006, "T&eapot");
-    AddItem(surface, 6024, "&Treahedron");
-    AddItem(surface, 6025, "&Ocatahedron");
-    AddItem(surface, 6026, "&Dodecahedron");
-    AddItem(surface, 6027, "&Icosahedron");
-    AddItem(surface, 6028, "&Rhombic dodecahedron");
-    AddItem(surface, 6029, "Tor&us");
+    AddItem(surface, WindowId::Nurbs, "&NURBS");
+    AddItem(surface, WindowId::Bezier, "&BEZIER");
+    AddItem(surface, WindowId::Cylinder, "&Cylinder");
+    AddItem(surface, WindowId::Sphere, "&Sphere");
+    AddItem(surface, WindowId::Cone, "Co&ne");
+    AddItem(surface, WindowId::Teapot, "T&eapot");
+    AddItem(surface, WindowId::Tetrahedron, "&Treahedron");
+    AddItem(surface, WindowId::Octahedron, "&Ocatahedron");
+    AddItem(surface, WindowId::Dodecahedron, "&Dodecahedron");
+    AddItem(surface, WindowId::Icosahedron, "&Icosahedron");
+    AddItem(surface, WindowId::RhombicDodecahedron, "&Rhombic dodecahedron");
+    AddItem(surface, WindowId::Torus, "Tor&us");
 
     auto* text = new wxMenu;
-    AddItem(text, 6011, "&Create text");
+    AddItem(text, WindowId::Text, "&Create text");
     auto* color = new wxMenu;
-    AddItem(color, 6013, "&Add color");
+    AddItem(color, WindowId::Color, "&Add color");
     auto* exportMenu = new wxMenu;
-    AddItem(exportMenu, 6008, "Export as &JPEG with 100% of quality");
-    AddItem(exportMenu, 6009, "Export as &PNG");
-    AddItem(exportMenu, 6010, "Export as &BMP");
+    AddItem(exportMenu, WindowId::ExportJpeg, "Export as &JPEG with 100% of quality");
+    AddItem(exportMenu, WindowId::ExportPng, "Export as &PNG");
+    AddItem(exportMenu, WindowId::ExportBmp, "Export as &BMP");
     exportMenu->AppendSeparator();
-    AddItem(exportMenu, SceneExport::kExportObj, "Export scene as &OBJ");
-    AddItem(exportMenu, SceneExport::kExportStl, "Export scene as &STL");
+    AddItem(exportMenu, WindowId::ExportObj, "Export scene as &OBJ");
+    AddItem(exportMenu, WindowId::ExportStl, "Export scene as &STL");
     auto* help = new wxMenu;
     AddItem(help, wxID_HELP, wxEmptyString, m_HelpBitmap);
 

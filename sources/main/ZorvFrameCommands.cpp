@@ -17,17 +17,16 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "document/FileNames.h"
+#include "main/WindowIds.h"
 #include "main/ZorvAbout.h"
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLCanvas.h"
 #include "main/ZorvHelp.h"
 #include "render/GLScene.h"
+#include "scene/Commands.h"
 #include "scene/SceneExport.h"
 
 namespace {
-constexpr int kComboId = 6015;
-constexpr int kColorId = 6013;
-constexpr int kTextId = 6011;
 constexpr int kStatusField = 4;
 const wxString kXmlWildcard = " (*.xml)|*.xml";
 }  // namespace
@@ -36,27 +35,27 @@ const wxString kXmlWildcard = " (*.xml)|*.xml";
 wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_MENU(wxID_NEW, ZorvFrame::OnNewWindow)
     EVT_MENU(wxID_CLOSE, ZorvFrame::OnClose)
-    EVT_MENU(6001, ZorvFrame::OnNurbs)
-    EVT_MENU(6002, ZorvFrame::OnBezier)
-    EVT_MENU(6003, ZorvFrame::OnCylinder)
-    EVT_MENU(6004, ZorvFrame::OnSphere)
-    EVT_MENU(6005, ZorvFrame::OnCone)
-    EVT_MENU(6006, ZorvFrame::OnTeapot)
-    EVT_MENU(6024, ZorvFrame::OnTetrahedron)
-    EVT_MENU(6025, ZorvFrame::OnOctahedron)
-    EVT_MENU(6026, ZorvFrame::OnDodecahedron)
-    EVT_MENU(6027, ZorvFrame::OnIcosahedron)
-    EVT_MENU(6028, ZorvFrame::OnRombicDodecahedron)
-    EVT_MENU(6029, ZorvFrame::OnTorus)
+    EVT_MENU(WindowId::Nurbs, ZorvFrame::OnNurbs)
+    EVT_MENU(WindowId::Bezier, ZorvFrame::OnBezier)
+    EVT_MENU(WindowId::Cylinder, ZorvFrame::OnCylinder)
+    EVT_MENU(WindowId::Sphere, ZorvFrame::OnSphere)
+    EVT_MENU(WindowId::Cone, ZorvFrame::OnCone)
+    EVT_MENU(WindowId::Teapot, ZorvFrame::OnTeapot)
+    EVT_MENU(WindowId::Tetrahedron, ZorvFrame::OnTetrahedron)
+    EVT_MENU(WindowId::Octahedron, ZorvFrame::OnOctahedron)
+    EVT_MENU(WindowId::Dodecahedron, ZorvFrame::OnDodecahedron)
+    EVT_MENU(WindowId::Icosahedron, ZorvFrame::OnIcosahedron)
+    EVT_MENU(WindowId::RhombicDodecahedron, ZorvFrame::OnRombicDodecahedron)
+    EVT_MENU(WindowId::Torus, ZorvFrame::OnTorus)
     EVT_MENU(wxID_COPY, ZorvFrame::OnCopy)
     EVT_MENU(wxID_PASTE, ZorvFrame::OnPaste)
     EVT_MENU(wxID_CUT, ZorvFrame::OnCut)
-    EVT_MENU(kColorId, ZorvFrame::OnColor)
-    EVT_MENU(GLScene::kExportJpeg, ZorvFrame::OnExport)
-    EVT_MENU(GLScene::kExportPng, ZorvFrame::OnExport)
-    EVT_MENU(GLScene::kExportBmp, ZorvFrame::OnExport)
-    EVT_MENU(SceneExport::kExportObj, ZorvFrame::OnExportScene)
-    EVT_MENU(SceneExport::kExportStl, ZorvFrame::OnExportScene)
+    EVT_MENU(WindowId::Color, ZorvFrame::OnColor)
+    EVT_MENU(WindowId::ExportJpeg, ZorvFrame::OnExport)
+    EVT_MENU(WindowId::ExportPng, ZorvFrame::OnExport)
+    EVT_MENU(WindowId::ExportBmp, ZorvFrame::OnExport)
+    EVT_MENU(WindowId::ExportObj, ZorvFrame::OnExportScene)
+    EVT_MENU(WindowId::ExportStl, ZorvFrame::OnExportScene)
     EVT_MENU(wxID_DELETE, ZorvFrame::OnDelete)
     EVT_MENU(wxID_UNDO, ZorvFrame::OnUndo)
     EVT_MENU(wxID_REDO, ZorvFrame::OnRedo)
@@ -65,11 +64,11 @@ wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_MENU(wxID_OPEN, ZorvFrame::OnOpen)
     EVT_MENU(wxID_ABOUT, ZorvFrame::OnAbout)
     EVT_MENU(wxID_HELP, ZorvFrame::OnHelp)
-    EVT_MENU(kTextId, ZorvFrame::OnText)
+    EVT_MENU(WindowId::Text, ZorvFrame::OnText)
     EVT_SCROLL(ZorvFrame::OnSliderScroll)
-    EVT_COMBOBOX_DROPDOWN(kComboId, ZorvFrame::OnComboObject)
-    EVT_COMBOBOX(kComboId, ZorvFrame::OnComboObject)
-    EVT_COMBOBOX_CLOSEUP(kComboId, ZorvFrame::OnComboCloseUp)
+    EVT_COMBOBOX_DROPDOWN(WindowId::ObjectSelector, ZorvFrame::OnComboObject)
+    EVT_COMBOBOX(WindowId::ObjectSelector, ZorvFrame::OnComboObject)
+    EVT_COMBOBOX_CLOSEUP(WindowId::ObjectSelector, ZorvFrame::OnComboCloseUp)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -80,62 +79,62 @@ void ZorvFrame::ShapeCommand(int code) {
 }
 
 void ZorvFrame::OnNurbs(wxCommandEvent&) {
-    ShapeCommand(1);
+    ShapeCommand(Commands::NewNurbs);
 }
 void ZorvFrame::OnBezier(wxCommandEvent&) {
-    ShapeCommand(2);
+    ShapeCommand(Commands::NewBezier);
 }
 void ZorvFrame::OnCylinder(wxCommandEvent&) {
-    ShapeCommand(3);
+    ShapeCommand(Commands::NewCylinder);
 }
 void ZorvFrame::OnSphere(wxCommandEvent&) {
-    ShapeCommand(4);
+    ShapeCommand(Commands::NewSphere);
 }
 void ZorvFrame::OnCone(wxCommandEvent&) {
-    ShapeCommand(5);
+    ShapeCommand(Commands::NewCone);
 }
 void ZorvFrame::OnTeapot(wxCommandEvent&) {
-    ShapeCommand(6);
+    ShapeCommand(Commands::NewTeapot);
 }
 void ZorvFrame::OnTetrahedron(wxCommandEvent&) {
-    ShapeCommand(13);
+    ShapeCommand(Commands::NewTetrahedron);
 }
 void ZorvFrame::OnOctahedron(wxCommandEvent&) {
-    ShapeCommand(14);
+    ShapeCommand(Commands::NewOctahedron);
 }
 void ZorvFrame::OnDodecahedron(wxCommandEvent&) {
-    ShapeCommand(15);
+    ShapeCommand(Commands::NewDodecahedron);
 }
 void ZorvFrame::OnIcosahedron(wxCommandEvent&) {
-    ShapeCommand(16);
+    ShapeCommand(Commands::NewIcosahedron);
 }
 void ZorvFrame::OnRombicDodecahedron(wxCommandEvent&) {
-    ShapeCommand(17);
+    ShapeCommand(Commands::NewRhombicDodecahedron);
 }
 void ZorvFrame::OnTorus(wxCommandEvent&) {
-    ShapeCommand(18);
+    ShapeCommand(Commands::NewTorus);
 }
 
 void ZorvFrame::OnUndo(wxCommandEvent&) {
-    m_Canvas->OnMenu(11);
+    m_Canvas->OnMenu(Commands::Undo);
     Refresh(true);
 }
 
 void ZorvFrame::OnRedo(wxCommandEvent&) {
-    m_Canvas->OnMenu(12);
+    m_Canvas->OnMenu(Commands::Redo);
 }
 void ZorvFrame::OnCut(wxCommandEvent&) {
-    m_Canvas->OnMenu(wxID_CUT);
+    m_Canvas->OnMenu(Commands::Cut);
 }
 void ZorvFrame::OnCopy(wxCommandEvent&) {
-    m_Canvas->OnMenu(wxID_COPY);
+    m_Canvas->OnMenu(Commands::Copy);
 }
 void ZorvFrame::OnPaste(wxCommandEvent&) {
-    m_Canvas->OnMenu(wxID_PASTE);
+    m_Canvas->OnMenu(Commands::Paste);
 }
 
 void ZorvFrame::OnDelete(wxCommandEvent&) {
-    m_Canvas->OnMenu(wxID_DELETE);
+    m_Canvas->OnMenu(Commands::Delete);
     SyncObjectSelector();
     Refresh(true);
 }
@@ -253,13 +252,13 @@ void ZorvFrame::OnExport(wxCommandEvent& event) {
     const int id = event.GetId();
     wxString wildcard;
     switch (id) {
-        case GLScene::kExportJpeg:
+        case WindowId::ExportJpeg:
             wildcard = "JPEG files (*.jpg)|*.jpg";
             break;
-        case GLScene::kExportPng:
+        case WindowId::ExportPng:
             wildcard = "PNG files (*.png)|*.png";
             break;
-        case GLScene::kExportBmp:
+        case WindowId::ExportBmp:
             wildcard = "BMP files (*.bmp)|*.bmp";
             break;
         default:
@@ -280,7 +279,7 @@ bool ZorvFrame::AskReplace(const wxString& path) {
 
 void ZorvFrame::OnExportScene(wxCommandEvent& event) {
     const int id = event.GetId();
-    const bool obj = id == SceneExport::kExportObj;
+    const bool obj = id == WindowId::ExportObj;
     const wxString wildcard = obj ? "OBJ files (*.obj)|*.obj" : "STL files (*.stl)|*.stl";
     wxString path;
     if (!AskSavePath(obj ? _("Export the scene as OBJ") : _("Export the scene as STL"), "scene",

@@ -9,15 +9,11 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "scene/SceneView.h"
 #include "scene/World.h"
-
-namespace {
-constexpr int kPopupDelete = 5038;
-constexpr int kPopupTransform = 6007;
-}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ZorvGLCanvas, wxGLCanvas)
@@ -31,8 +27,8 @@ wxBEGIN_EVENT_TABLE(ZorvGLCanvas, wxGLCanvas)
     EVT_PAINT(ZorvGLCanvas::OnPaint)
     EVT_KEY_DOWN(ZorvGLCanvas::OnKeyDown)
     EVT_SIZE(ZorvGLCanvas::OnSize)
-    EVT_MENU(kPopupDelete, ZorvGLCanvas::OnPopupClick)
-    EVT_MENU(kPopupTransform, ZorvGLCanvas::OnPopupClick)
+    EVT_MENU(wxID_DELETE, ZorvGLCanvas::OnPopupClick)
+    EVT_MENU(WindowId::TransformQuadric, ZorvGLCanvas::OnPopupClick)
     EVT_IDLE(ZorvGLCanvas::OnIdle)
 wxEND_EVENT_TABLE();
 // clang-format on
@@ -152,13 +148,13 @@ void ZorvGLCanvas::OnMouseRDown(wxMouseEvent& event) {
 
 void ZorvGLCanvas::ShowPopup(int x, int y) {
     m_PopupMenu = new wxMenu;
-    m_PopupMenu->Append(kPopupDelete, _("&Delete object/control point"));
+    m_PopupMenu->Append(wxID_DELETE, _("&Delete object/control point"));
     m_PopupMenu->AppendSeparator();
     m_PopupMenu->Append(wxID_COPY, _("&Copy object\tCtrl+C"));
     m_PopupMenu->Append(wxID_PASTE, _("&Paste object\tCtrl+V"));
     m_PopupMenu->Append(wxID_CUT, _("Cu&t object\tCtrl+X"));
     m_PopupMenu->AppendSeparator();
-    m_PopupMenu->Append(kPopupTransform, _("Trans&form Quadric"));
+    m_PopupMenu->Append(WindowId::TransformQuadric, _("Trans&form Quadric"));
     PopupMenu(m_PopupMenu, x, y);
     delete m_PopupMenu;
     m_PopupMenu = nullptr;
@@ -229,7 +225,7 @@ void ZorvGLCanvas::OnKeyDown(wxKeyEvent& event) {
 void ZorvGLCanvas::OnPopupClick(wxCommandEvent& event) {
     const int id = event.GetId();
     m_World->OnMenu(id);
-    if (id == kPopupTransform) {
+    if (id == WindowId::TransformQuadric) {
         m_Transforming = true;
         return;
     }

@@ -5,6 +5,8 @@
 #include <wx/gauge.h>
 #include <wx/xrc/xmlres.h>
 
+#include "main/WindowIds.h"
+
 namespace {
 const wxSize kSplashSize(420, 300);
 const int kGaugeHeight = 12;
@@ -12,14 +14,14 @@ const int kGaugeHeight = 12;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ZorvLogo, wxDialog)
-    EVT_TIMER(ZorvLogo::ID_TIMER, ZorvLogo::OnTimer)
+    EVT_TIMER(WindowId::SplashTimer, ZorvLogo::OnTimer)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     ZorvLogo::ZorvLogo()
     : wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, kSplashSize, wxSTAY_ON_TOP,
                "dialog"),
-      m_Timer(this, ID_TIMER),
+      m_Timer(this, WindowId::SplashTimer),
       m_Gauge(nullptr),
       m_Progress(0) {
     // Without the resources (InitXmlResource not run) the splash is an empty grey window

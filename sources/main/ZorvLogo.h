@@ -10,7 +10,6 @@ class wxGauge;
 
 class ZorvLogo : public wxDialog {
 public:
-    enum { ID_TIMER = 6012 };
     static const int kTickMs = 100;
     static const int kRange = 2000;
     static const int kStep = 100;

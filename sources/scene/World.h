@@ -69,7 +69,7 @@ public:
     void ChangeOneDim(int mx, OneDimension* shape);
     void ChangeTwoDim(int mx, int my, TwoDimension* shape);
 
-    // Commands.
+    // Commands (the codes are scene/Commands.h's).
     void OnMenu(int code);
     void OnSetControlOrder(int code);
     // Returns false when the key was handled, true when it should go on to the toolkit.
@@ -83,10 +83,7 @@ public:
     void OnColor(const wxColour& colour);
     void OnAlpha(int alpha);
 
-    // Deletion, undo/redo and clipboard (codes of OnCopyPaste).
-    static constexpr int kCopy = 7;
-    static constexpr int kPaste = 8;
-    static constexpr int kCut = 9;
+    // Deletion, undo/redo and clipboard (codes of OnCopyPaste: Commands::Clipboard).
     void DeleteSelected();
     void OnDoUndoRedo();
     void OnCopyPaste(int code);

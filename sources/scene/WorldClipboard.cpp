@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "surfaces/BezierNurbs.h"
 #include "surfaces/CtrlPoint.h"
@@ -123,17 +124,17 @@ void World::OnDoUndoRedo() {
 void World::OnCopyPaste(int code) {
     // A copy changes nothing drawn; a cut deletes and a paste adds and selects.
     std::optional<SelectionTouch> touch;
-    if (code != kCopy)
+    if (code != Commands::ClipCopy)
         touch.emplace(*this);
     switch (code) {
-        case kCopy:
+        case Commands::ClipCopy:
             if (!m_SelObject || m_SelPoint)
                 return;
             m_ClipMode = kClipCopied;
             m_Memory.OnCopy(m_SelObject, TakeName());
             m_PastePending = true;
             break;
-        case kCut:
+        case Commands::ClipCut:
             if (!m_SelObject || m_SelPoint)
                 return;
             m_Memory.SetUndo(m_SelObject->GetMouse());
@@ -142,7 +143,7 @@ void World::OnCopyPaste(int code) {
             m_ClipMode = kClipCut;
             m_PastePending = true;
             break;
-        case kPaste: {
+        case Commands::ClipPaste: {
             const unsigned int name = TakeName();
             const wxSize view = PasteViewSize();
             Box* obj = m_Memory.OnPaste(m_LastMouseX, m_LastMouseY, m_CenterX, m_CenterY, view.x,

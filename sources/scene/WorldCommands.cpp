@@ -8,41 +8,12 @@
 #include <wx/intl.h>
 
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
 
 namespace {
-
-// Command codes of OnMenu.
-enum MenuCode {
-    kNurbs = 1,
-    kBezier = 2,
-    kCylinder = 3,
-    kSphere = 4,
-    kCone = 5,
-    kTeapot = 6,
-    kUndo = 11,
-    kRedo = 12,
-    kTetrahedron = 13,
-    kOctahedron = 14,
-    kDodecahedron = 15,
-    kIcosahedron = 16,
-    kRhombicDodecahedron = 17,
-    kTorus = 18,
-    kTransform = 6007,
-};
-
-// View codes of the controller dialog besides wxID_UP and wxID_DOWN.
-enum ControlCode {
-    kLeft = 6017,
-    kRight = 6018,
-    kZoomMinus = 6019,
-    kZoomPlus = 6020,
-    kRotateYPlus = 6021,
-    kRotateYMinus = 6022,
-    kCenter = 6023,
-};
 
 constexpr float kPanStep = 3.0f;
 constexpr float kZoomStep = 2.0f;
@@ -89,63 +60,63 @@ void World::AddSurface(Box* surface) {
 
 void World::OnMenu(int code) {
     switch (code) {
-        case kNurbs:
+        case Commands::NewNurbs:
             AddSurface(new NURBS(Surface::kSceneLimit, TakeName()));
             break;
-        case kBezier:
+        case Commands::NewBezier:
             AddSurface(new BEZIER(Surface::kSceneLimit, TakeName()));
             break;
-        case kCylinder:
+        case Commands::NewCylinder:
             AddShape(new Cylinder(TakeName()), kDimensions);
             break;
-        case kSphere:
+        case Commands::NewSphere:
             AddShape(new Sphere(TakeName()), kDimensions);
             break;
-        case kCone:
+        case Commands::NewCone:
             AddShape(new Cone(TakeName()), kDimension);
             break;
-        case kTeapot:
+        case Commands::NewTeapot:
             AddShape(new Teapot(TakeName()), kDimension);
             break;
-        case kTetrahedron:
+        case Commands::NewTetrahedron:
             AddShape(new Tetrahedron(TakeName()), kDimension);
             break;
-        case kOctahedron:
+        case Commands::NewOctahedron:
             AddShape(new Octahedron(TakeName()), kDimension);
             break;
-        case kDodecahedron:
+        case Commands::NewDodecahedron:
             AddShape(new Dodecahedron(TakeName()), kDimension);
             break;
-        case kIcosahedron:
+        case Commands::NewIcosahedron:
             AddShape(new Icosahedron(TakeName()), kDimension);
             break;
-        case kRhombicDodecahedron:
+        case Commands::NewRhombicDodecahedron:
             AddShape(new RombicDodecahedron(TakeName()), kDimension);
             break;
-        case kTorus:
+        case Commands::NewTorus:
             AddShape(new Torus(TakeName()), kDimension);
             break;
-        case kUndo:
-        case kRedo:
+        case Commands::Undo:
+        case Commands::Redo:
             OnDoUndoRedo();
-            SetStatus(code == kUndo ? "Just undone!" : "Just redone!", 4);
+            SetStatus(code == Commands::Undo ? "Just undone!" : "Just redone!", 4);
             m_KeepStatus = true;
             break;
-        case wxID_CUT:
-        case wxID_COPY:
-            OnCopyPaste(code == wxID_CUT ? kCut : kCopy);
+        case Commands::Cut:
+        case Commands::Copy:
+            OnCopyPaste(code == Commands::Cut ? Commands::ClipCut : Commands::ClipCopy);
             SetStatus("Ready to paste", 4);
             m_KeepStatus = true;
             break;
-        case wxID_PASTE:
-            OnCopyPaste(kPaste);
+        case Commands::Paste:
+            OnCopyPaste(Commands::ClipPaste);
             break;
-        case wxID_DELETE:
+        case Commands::Delete:
             DeleteSelected();
             SetStatus("Object deleted", 4);
             m_KeepStatus = true;
             break;
-        case kTransform:
+        case Commands::TransformQuadric:
             if (dynamic_cast<Quadric*>(m_SelObject)) {
                 m_InModelMove = true;
                 m_KeepStatus = false;
@@ -198,40 +169,41 @@ void World::ZoomBy(float step, const char* message) {
 
 void World::OnSetControlOrder(int code) {
     // Panning moves the whole view (a spin touches only the selection, in OnSpin).
-    if (code == wxID_UP || code == wxID_DOWN || code == kLeft || code == kRight || code == kCenter)
+    if (code == Commands::PanUp || code == Commands::PanDown || code == Commands::PanLeft ||
+        code == Commands::PanRight || code == Commands::CenterView)
         m_Damage.All();
     switch (code) {
-        case wxID_UP:
+        case Commands::PanUp:
             m_CenterY += kPanStep;
             break;
-        case wxID_DOWN:
+        case Commands::PanDown:
             m_CenterY -= kPanStep;
             break;
-        case kLeft:
+        case Commands::PanLeft:
             m_CenterX -= kPanStep;
             break;
-        case kRight:
+        case Commands::PanRight:
             m_CenterX += kPanStep;
             break;
-        case kZoomMinus:
+        case Commands::ZoomOut:
             ZoomBy(-kZoomStep, "Zooming Z-");
             break;
-        case kZoomPlus:
+        case Commands::ZoomIn:
             ZoomBy(kZoomStep, "Zooming Z+");
             break;
-        case kRotateYPlus:
-        case kRotateYMinus:
+        case Commands::RotateYPlus:
+        case Commands::RotateYMinus:
             if (!m_SelObject) {
                 ShowMessage(wxGetTranslation("You must select a 3D object"),
                             wxGetTranslation("Message"), wxOK | wxCENTRE);
                 break;
             }
-            if (code == kRotateYPlus)
+            if (code == Commands::RotateYPlus)
                 SpinCommand(0.0f, kSpinStep, kAnglesCommaWide, "Action rotating Y+");
             else
                 SpinCommand(0.0f, -kSpinStep, kAnglesComma, "Action rotating Y-");
             break;
-        case kCenter:
+        case Commands::CenterView:
             m_CenterX = 0.0f;
             m_CenterY = 0.0f;
             break;

@@ -8,10 +8,12 @@
 #include <wx/sizer.h>
 
 #include "DialogsFixture.h"
+#include "main/WindowIds.h"
 #include "main/ZorvControl.h"
 #include "main/ZorvFrame.h"
 #include "main/ZorvGLCanvas.h"
 #include "objects/Object.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 
 namespace {
@@ -94,7 +96,10 @@ TEST_F(ControllerTest, IsASmallToolWindowOfNineButtonsWithoutCloseBox) {
     EXPECT_EQ(3, grid->GetCols());
     EXPECT_EQ(0, grid->GetHGap());
     EXPECT_EQ(0, grid->GetVGap());
-    const int ids[9] = {6019, 5120, 6020, 6017, 6023, 6018, 6022, 5121, 6021};
+    const int ids[9] = {
+        WindowId::ControlZoomOut,      WindowId::ControlUp,     WindowId::ControlZoomIn,
+        WindowId::ControlLeft,         WindowId::ControlCenter, WindowId::ControlRight,
+        WindowId::ControlRotateYMinus, WindowId::ControlDown,   WindowId::ControlRotateYPlus};
     const char* tips[9] = {"Zoom out",
                            "Pan up",
                            "Zoom in",
@@ -123,18 +128,18 @@ TEST_F(ControllerTest, PansAndZoomsTheViewAndRepaintsEveryTime) {
     };
     const float z0 = Scene().m_Zoom;
     const Step steps[] = {
-        {ZorvControl::ID_RIGHT, 3, 0, z0},
-        {ZorvControl::ID_RIGHT, 6, 0, z0},
-        {ZorvControl::ID_UP, 6, 3, z0},
-        {ZorvControl::ID_LEFT, 3, 3, z0},
-        {ZorvControl::ID_DOWN, 3, 0, z0},
-        {ZorvControl::ID_DOWN, 3, -3, z0},
-        {ZorvControl::ID_ZOOM_PLUS, 3, -3, z0 + 2},
-        {ZorvControl::ID_ZOOM_MINUS, 3, -3, z0},
-        {ZorvControl::ID_ZOOM_MINUS, 3, -3, z0 - 2},
+        {WindowId::ControlRight, 3, 0, z0},
+        {WindowId::ControlRight, 6, 0, z0},
+        {WindowId::ControlUp, 6, 3, z0},
+        {WindowId::ControlLeft, 3, 3, z0},
+        {WindowId::ControlDown, 3, 0, z0},
+        {WindowId::ControlDown, 3, -3, z0},
+        {WindowId::ControlZoomIn, 3, -3, z0 + 2},
+        {WindowId::ControlZoomOut, 3, -3, z0},
+        {WindowId::ControlZoomOut, 3, -3, z0 - 2},
         // Centre brings the view home; a second press changes nothing but still repaints.
-        {ZorvControl::ID_CENTER, 0, 0, z0 - 2},
-        {ZorvControl::ID_CENTER, 0, 0, z0 - 2},
+        {WindowId::ControlCenter, 0, 0, z0 - 2},
+        {WindowId::ControlCenter, 0, 0, z0 - 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.id);
@@ -146,19 +151,19 @@ TEST_F(ControllerTest, PansAndZoomsTheViewAndRepaintsEveryTime) {
 }
 
 TEST_F(ControllerTest, RotationsNeedASelectedObjectAndRepaintEitherWay) {
-    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_PLUS));
+    EXPECT_TRUE(Click(WindowId::ControlRotateYPlus));
     ASSERT_EQ(1u, m_Frame->m_Messages.size());
     EXPECT_EQ("You must select a 3D object", m_Frame->m_Messages[0]);
-    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_MINUS));
+    EXPECT_TRUE(Click(WindowId::ControlRotateYMinus));
     EXPECT_EQ(2u, m_Frame->m_Messages.size());
 
-    m_Canvas->OnMenu(4);  // a sphere, selected
+    m_Canvas->OnMenu(Commands::NewSphere);  // a sphere, selected
     ASSERT_NE(nullptr, Scene().m_SelObject);
     const float angle = Scene().m_SelObject->GetAngleY();
-    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_PLUS));
+    EXPECT_TRUE(Click(WindowId::ControlRotateYPlus));
     const float turned = Scene().m_SelObject->GetAngleY();
     EXPECT_NE(angle, turned);
-    EXPECT_TRUE(Click(ZorvControl::ID_ROTATE_Y_MINUS));
+    EXPECT_TRUE(Click(WindowId::ControlRotateYMinus));
     EXPECT_FLOAT_EQ(angle, Scene().m_SelObject->GetAngleY());
     EXPECT_EQ(2u, m_Frame->m_Messages.size());
 }

@@ -9,6 +9,7 @@
 #include <wx/stopwatch.h>
 
 #include "DialogsFixture.h"
+#include "main/WindowIds.h"
 #include "main/ZorvAbout.h"
 #include "main/ZorvLogo.h"
 
@@ -38,8 +39,7 @@ TEST(Splash, IsABorderlessStayOnTopWindowWithBannerAndGauge) {
     EXPECT_EQ(2000, logo.GetGauge()->GetRange());
     EXPECT_EQ(0, logo.GetGauge()->GetValue());
     EXPECT_EQ(wxRect(0, 288, 420, 12), logo.GetGauge()->GetRect());
-    EXPECT_EQ(ZorvLogo::ID_TIMER, logo.GetTimer().GetId());
-    EXPECT_EQ(6012, logo.GetTimer().GetId());
+    EXPECT_EQ(WindowId::SplashTimer, logo.GetTimer().GetId());
     EXPECT_TRUE(logo.GetTimer().IsRunning());
     EXPECT_EQ(100, logo.GetTimer().GetInterval());
 }

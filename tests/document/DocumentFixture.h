@@ -15,6 +15,7 @@
 #include "DocumentLiterals.h"
 #include "RecordingView.h"
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
@@ -46,8 +47,8 @@ protected:
     }
     // The scene of the format's example: a new sphere and a Bezier with two points.
     void BuildExample() {
-        W().OnMenu(4);
-        W().OnMenu(2);
+        W().OnMenu(Commands::NewSphere);
+        W().OnMenu(Commands::NewBezier);
         Surface* surface = dynamic_cast<Surface*>(W().m_SelObject);
         AddPoint(W(), surface, -2, -2);
         AddPoint(W(), surface, 2, 2);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "DocumentFixture.h"
+#include "scene/Commands.h"
 
 using namespace Doc;
 
@@ -165,8 +166,8 @@ TEST_F(DocumentRead, ReadingRules) {
 }
 
 TEST_F(DocumentRead, NumberingAfterOpen) {
-    W().OnMenu(4);
-    W().OnMenu(wxID_COPY);
+    W().OnMenu(Commands::NewSphere);
+    W().OnMenu(Commands::Copy);
     ASSERT_TRUE(W().OnXMLFileOpen(Joined(kSphere + BezierWithPoints("3", 3))));
     EXPECT_EQ(m_View.Field(4), "File open OK");
     ASSERT_EQ(Count(), 3);
@@ -179,7 +180,7 @@ TEST_F(DocumentRead, NumberingAfterOpen) {
         EXPECT_EQ(surface->GetCtrlPoints()->Item(i)->GetData()->GetName(), 3 + i);
     EXPECT_EQ(W().m_SelObject, nullptr);
     EXPECT_NE(W().m_Memory.m_Clip, nullptr);  // the clipboard survives
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     EXPECT_EQ(W().m_SelObject->GetName(), 6u);
 
     // A NURBS surface numbered after the surface block too.
@@ -240,8 +241,8 @@ TEST_F(DocumentRead, AFailedOpenChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << index++);
         World world(&m_View, &m_View);
-        world.OnMenu(4);
-        world.OnMenu(1);
+        world.OnMenu(Commands::NewSphere);
+        world.OnMenu(Commands::NewNurbs);
         Box* selected = world.m_SelObject;
         const unsigned int next = world.m_NextName;
         m_View.m_Messages.clear();

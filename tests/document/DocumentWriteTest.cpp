@@ -10,6 +10,7 @@
 
 #include "DocumentFixture.h"
 #include "document/DocumentFile.h"
+#include "scene/Commands.h"
 
 using namespace Doc;
 
@@ -44,7 +45,10 @@ public:
 // A scene with every kind of object, moved, turned and recoloured away from the defaults.
 void BuildEveryKind(World& world) {
     int step = 0;
-    for (int code : {3, 4, 5, 6, 13, 14, 15, 16, 17, 18}) {
+    for (int code :
+         {Commands::NewCylinder, Commands::NewSphere, Commands::NewCone, Commands::NewTeapot,
+          Commands::NewTetrahedron, Commands::NewOctahedron, Commands::NewDodecahedron,
+          Commands::NewIcosahedron, Commands::NewRhombicDodecahedron, Commands::NewTorus}) {
         world.OnMenu(code);
         Box* obj = world.m_SelObject;
         obj->Paste(-3.25f + step, 7.125f - step, 0, 0);
@@ -57,9 +61,9 @@ void BuildEveryKind(World& world) {
         ++step;
     }
     world.OnText(wxString::FromUTF8("a<b & c>d \xc3\xa4"));
-    world.OnMenu(1);
+    world.OnMenu(Commands::NewNurbs);
     Surface* nurbs = dynamic_cast<Surface*>(world.m_SelObject);
-    world.OnMenu(2);
+    world.OnMenu(Commands::NewBezier);
     Surface* bezier = dynamic_cast<Surface*>(world.m_SelObject);
     for (int i = 0; i < 10; ++i) {
         for (Surface* s : {nurbs, bezier}) {
@@ -71,7 +75,7 @@ void BuildEveryKind(World& world) {
     }
     nurbs->ProcessCtrlPoints();
     bezier->ProcessCtrlPoints();
-    world.OnMenu(1);  // an empty surface too
+    world.OnMenu(Commands::NewNurbs);  // an empty surface too
 }
 
 }  // namespace
@@ -99,7 +103,7 @@ TEST_F(DocumentWrite, OnlyTheAxisGivesAnEmptyThirdLine) {
     ASSERT_TRUE(Document::WriteSceneFile(Path("empty.xml"), "", reason));
     EXPECT_EQ(ReadBytes(Path("empty.xml")), kDeclaration + "\n" + kRoot + "\n\n" + kEnd + "\n");
     // And it reads back as a scene with only the axis.
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     EXPECT_TRUE(W().OnXMLFileOpen(Joined("")));
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(m_View.Field(4), "File open OK");
@@ -120,19 +124,21 @@ TEST_F(DocumentWrite, OneObjectOfEveryForm) {
         int code;
         std::string element;
     } cases[] = {
-        {3, Form("Cylinder", tall)},
-        {4, Form("Sphere", shape)},
-        {5, Form("Cone", tall)},
-        {6, Form("Teapot", shape)},
-        {13, Form("Tetrahedron", shape)},
-        {14, Form("Octahedron", shape)},
-        {15, Form("Dodecahedron", shape)},
-        {16, Form("Icosahedron", shape)},
-        {17, Form("RombicDodecahedron", shape)},
-        {18, Form("Torus", V("m_ScaleW", "1.000000") + V("m_ScaleH", "1.000000") + shape)},
-        {2, Form("Bezier", emptySurface)},
-        {1, Form("Nurbs", "<zorvnurbs>" + V("m_UpToRender", "0") + V("m_OldCount", "-1") +
-                              "</zorvnurbs>" + emptySurface)},
+        {Commands::NewCylinder, Form("Cylinder", tall)},
+        {Commands::NewSphere, Form("Sphere", shape)},
+        {Commands::NewCone, Form("Cone", tall)},
+        {Commands::NewTeapot, Form("Teapot", shape)},
+        {Commands::NewTetrahedron, Form("Tetrahedron", shape)},
+        {Commands::NewOctahedron, Form("Octahedron", shape)},
+        {Commands::NewDodecahedron, Form("Dodecahedron", shape)},
+        {Commands::NewIcosahedron, Form("Icosahedron", shape)},
+        {Commands::NewRhombicDodecahedron, Form("RombicDodecahedron", shape)},
+        {Commands::NewTorus,
+         Form("Torus", V("m_ScaleW", "1.000000") + V("m_ScaleH", "1.000000") + shape)},
+        {Commands::NewBezier, Form("Bezier", emptySurface)},
+        {Commands::NewNurbs,
+         Form("Nurbs", "<zorvnurbs>" + V("m_UpToRender", "0") + V("m_OldCount", "-1") +
+                           "</zorvnurbs>" + emptySurface)},
     };
     for (const Case& c : cases) {
         World world(nullptr, nullptr);
@@ -183,7 +189,7 @@ TEST_F(DocumentWrite, RoundTripGivesTheSameBytes) {
 }
 
 TEST_F(DocumentWrite, SmallValuesAndNegativeZero) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     sphere->Paste(0.0000004f, -0.0000004f, 0, 0);
     sphere->m_z = 1234.5f;
@@ -198,7 +204,7 @@ TEST_F(DocumentWrite, SmallValuesAndNegativeZero) {
 }
 
 TEST_F(DocumentWrite, AFailingWriterLeavesTheTextAlone) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     W().m_Objects->Append(new FailingBox);
     m_View.ClearFields();
     wxString text = "kept";

@@ -7,6 +7,7 @@
 
 #include "ExportFixture.h"
 #include "objects/Object.h"
+#include "scene/Commands.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct Kind {
     const char* name;
-    int code;                           // command code, or 1 / 2 for a surface
+    int code;                           // command code of the kind
     int points;                         // control points of a surface
     bool closed;                        // a closed mesh: admesh finds every facet connected
     int vertices = -1, triangles = -1;  // expected where the tessellation fixes them
@@ -25,22 +26,24 @@ struct Kind {
 // The shapes with the counts their tessellation gives; the surfaces with one, two and
 // eight rows of control points.
 const Kind kKinds[] = {
-    {"Sphere", 4, 0, true, 872, 1740},  // 30 slices, 30 stacks, a fan at each pole
-    {"Cylinder", 3, 0, false, 930, 1800},
-    {"Cone", 5, 0, false, 901, 1770},  // the apex ring collapses: 30 triangles fewer
-    {"Teapot", 6, 0, false},
-    {"Tetrahedron", 13, 0, true, 4, 4},
-    {"Octahedron", 14, 0, true, 6, 8},
-    {"Dodecahedron", 15, 0, true, 20, 36},
-    {"Icosahedron", 16, 0, true, 12, 20},
-    {"RhombicDodecahedron", 17, 0, true, 14, 24},
-    {"Torus", 18, 0, true},
-    {"BEZIER 8", 2, 8, false, 21, 0},  // one row: a curve, written as a polyline
-    {"BEZIER 16", 2, 16, false, 441, 800},
-    {"BEZIER 64", 2, 64, false, 441, 800},
-    {"NURBS 8", 1, 8, false},
-    {"NURBS 16", 1, 16, false},
-    {"NURBS 64", 1, 64, false},
+    {"Sphere", Commands::NewSphere, 0, true, 872,
+     1740},  // 30 slices, 30 stacks, a fan at each pole
+    {"Cylinder", Commands::NewCylinder, 0, false, 930, 1800},
+    {"Cone", Commands::NewCone, 0, false, 901,
+     1770},  // the apex ring collapses: 30 triangles fewer
+    {"Teapot", Commands::NewTeapot, 0, false},
+    {"Tetrahedron", Commands::NewTetrahedron, 0, true, 4, 4},
+    {"Octahedron", Commands::NewOctahedron, 0, true, 6, 8},
+    {"Dodecahedron", Commands::NewDodecahedron, 0, true, 20, 36},
+    {"Icosahedron", Commands::NewIcosahedron, 0, true, 12, 20},
+    {"RhombicDodecahedron", Commands::NewRhombicDodecahedron, 0, true, 14, 24},
+    {"Torus", Commands::NewTorus, 0, true},
+    {"BEZIER 8", Commands::NewBezier, 8, false, 21, 0},  // one row: a curve, written as a polyline
+    {"BEZIER 16", Commands::NewBezier, 16, false, 441, 800},
+    {"BEZIER 64", Commands::NewBezier, 64, false, 441, 800},
+    {"NURBS 8", Commands::NewNurbs, 8, false},
+    {"NURBS 16", Commands::NewNurbs, 16, false},
+    {"NURBS 64", Commands::NewNurbs, 64, false},
 };
 
 }  // namespace
@@ -128,7 +131,7 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
         }
         // Counter-clockwise seen from outside, the teapot too (freeglut winds its own filled
         // teapot the other way).
-        if (kind.closed || kind.code == 6) {
+        if (kind.closed || kind.code == Commands::NewTeapot) {
             EXPECT_GT(mesh.volume, 0.0) << mesh.text;
         }
     }
@@ -138,11 +141,11 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
 // not a row of points yet, an empty text, and a shape whose position is not a number (a
 // hand-edited document can say so). The files stay readable.
 TEST_F(Importers, ObjectsWithoutGeometryAreListedEmpty) {
-    SurfaceWith(2, 5);
+    SurfaceWith(Commands::NewBezier, 5);
     W().OnText(wxString(" "));
-    auto* lost = dynamic_cast<Quadric*>(Shape(4));
+    auto* lost = dynamic_cast<Quadric*>(Shape(Commands::NewSphere));
     lost->ChangeCoords(std::nanf(""), 0.0f, 1.0f);
-    Shape(13);  // and one object with geometry after them
+    Shape(Commands::NewTetrahedron);  // and one object with geometry after them
     const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
     ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath)));
     EXPECT_EQ(m_View.Field(4), "Scene exported as OBJ: 4 objects, 4 triangles");

@@ -20,6 +20,7 @@
 #include "objects/Object.h"
 #include "render/GeometryCapture.h"
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -164,22 +165,22 @@ bool Near(const std::vector<std::vector<bool>>& d, int x, int y, int r) {
 }
 
 const Scene kScenes[] = {
-    {"Sphere", [](Pictures& t) { t.AddShape(4); }},
-    {"Cylinder", [](Pictures& t) { t.AddShape(3); }},
-    {"Cone", [](Pictures& t) { t.AddShape(5); }},
-    {"Teapot", [](Pictures& t) { t.AddShape(6); }},
-    {"Tetrahedron", [](Pictures& t) { t.AddShape(13); }},
-    {"Octahedron", [](Pictures& t) { t.AddShape(14); }},
-    {"Dodecahedron", [](Pictures& t) { t.AddShape(15); }},
-    {"Icosahedron", [](Pictures& t) { t.AddShape(16); }},
-    {"RhombicDodecahedron", [](Pictures& t) { t.AddShape(17); }},
-    {"Torus", [](Pictures& t) { t.AddShape(18); }},
-    {"BEZIER 8", [](Pictures& t) { t.AddSurface(2, 8); }},
-    {"BEZIER 16", [](Pictures& t) { t.AddSurface(2, 16); }},
-    {"BEZIER 64", [](Pictures& t) { t.AddSurface(2, 64); }},
-    {"NURBS 8", [](Pictures& t) { t.AddSurface(1, 8); }},
-    {"NURBS 16", [](Pictures& t) { t.AddSurface(1, 16); }},
-    {"NURBS 64", [](Pictures& t) { t.AddSurface(1, 64); }},
+    {"Sphere", [](Pictures& t) { t.AddShape(Commands::NewSphere); }},
+    {"Cylinder", [](Pictures& t) { t.AddShape(Commands::NewCylinder); }},
+    {"Cone", [](Pictures& t) { t.AddShape(Commands::NewCone); }},
+    {"Teapot", [](Pictures& t) { t.AddShape(Commands::NewTeapot); }},
+    {"Tetrahedron", [](Pictures& t) { t.AddShape(Commands::NewTetrahedron); }},
+    {"Octahedron", [](Pictures& t) { t.AddShape(Commands::NewOctahedron); }},
+    {"Dodecahedron", [](Pictures& t) { t.AddShape(Commands::NewDodecahedron); }},
+    {"Icosahedron", [](Pictures& t) { t.AddShape(Commands::NewIcosahedron); }},
+    {"RhombicDodecahedron", [](Pictures& t) { t.AddShape(Commands::NewRhombicDodecahedron); }},
+    {"Torus", [](Pictures& t) { t.AddShape(Commands::NewTorus); }},
+    {"BEZIER 8", [](Pictures& t) { t.AddSurface(Commands::NewBezier, 8); }},
+    {"BEZIER 16", [](Pictures& t) { t.AddSurface(Commands::NewBezier, 16); }},
+    {"BEZIER 64", [](Pictures& t) { t.AddSurface(Commands::NewBezier, 64); }},
+    {"NURBS 8", [](Pictures& t) { t.AddSurface(Commands::NewNurbs, 8); }},
+    {"NURBS 16", [](Pictures& t) { t.AddSurface(Commands::NewNurbs, 16); }},
+    {"NURBS 64", [](Pictures& t) { t.AddSurface(Commands::NewNurbs, 64); }},
     {"Text with a line break",
      [](Pictures& t) {
          wxString text("Zorv\nCo");
@@ -193,9 +194,9 @@ const Scene kScenes[] = {
     {"Mixed, rotated, panned and zoomed",
      [](Pictures& t) {
          World& w = t.TheWorld();
-         t.AddShape(4)->SetColor(wxColour(0, 0, 255));
-         t.AddShape(18)->SetColor(wxColour(255, 255, 0));
-         Surface* s = t.AddSurface(1, 24);
+         t.AddShape(Commands::NewSphere)->SetColor(wxColour(0, 0, 255));
+         t.AddShape(Commands::NewTorus)->SetColor(wxColour(255, 255, 0));
+         Surface* s = t.AddSurface(Commands::NewNurbs, 24);
          s->SetColor(wxColour(0, 255, 0));
          s->SetAlpha(40);
          w.OnKeyDown(WXK_NUMPAD8);  // scene rotation about X

@@ -19,6 +19,7 @@
 #include <wx/msgdlg.h>
 
 #include "../gui/GuiHarness.h"
+#include "main/WindowIds.h"
 #include "scene/SceneExport.h"
 
 namespace {
@@ -43,7 +44,7 @@ protected:
         wxMkdir(m_Dir);
         // A scene far beyond the small file system of the full-disk case.
         for (int i = 0; i < 30; ++i)
-            Command(6004);
+            Command(WindowId::Sphere);
     }
     void TearDown() override {
         if (m_Mounted)
@@ -71,10 +72,10 @@ protected:
         std::vector<std::string> bytes;
         for (const wxString& f : before)
             bytes.push_back(Bytes(f));
-        for (int id : {SceneExport::kExportObj, SceneExport::kExportStl}) {
-            SCOPED_TRACE(id == SceneExport::kExportObj ? "OBJ" : "STL");
+        for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
+            SCOPED_TRACE(id == WindowId::ExportObj ? "OBJ" : "STL");
             m_Frame->m_Shown.clear();
-            m_Frame->m_Paths = {File(id == SceneExport::kExportObj ? "scene.obj" : "scene.stl")};
+            m_Frame->m_Paths = {File(id == WindowId::ExportObj ? "scene.obj" : "scene.stl")};
             Command(id);
             ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
             const TestFrame::Message& shown = m_Frame->m_Shown[0];
@@ -117,8 +118,8 @@ TEST_F(ExportFaults, FullDisk) {
 
 // Written once the fault is gone: the refusals above are the faults' and not the scene's.
 TEST_F(ExportFaults, WrittenWhenTheFaultIsGone) {
-    for (int id : {SceneExport::kExportObj, SceneExport::kExportStl}) {
-        m_Frame->m_Paths = {File(id == SceneExport::kExportObj ? "scene.obj" : "scene.stl")};
+    for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
+        m_Frame->m_Paths = {File(id == WindowId::ExportObj ? "scene.obj" : "scene.stl")};
         Command(id);
         EXPECT_TRUE(m_Frame->m_Shown.empty());
         EXPECT_TRUE(Field(4).StartsWith("Scene exported as ")) << Field(4);

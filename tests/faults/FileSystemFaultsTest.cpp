@@ -20,6 +20,8 @@
 
 #include "GuiHarness.h"
 #include "TestFiles.h"
+#include "main/WindowIds.h"
+#include "scene/Commands.h"
 
 namespace {
 
@@ -48,9 +50,9 @@ struct Target {
 
 const Target kTargets[] = {
     {"Save As", wxID_SAVEAS, "scene.xml", "<?xml"},
-    {"PNG export", 6009, "picture.png", "\x89PNG"},
-    {"JPEG export", 6008, "picture.jpg", "\xFF\xD8\xFF"},
-    {"BMP export", 6010, "picture.bmp", "BM"},
+    {"PNG export", WindowId::ExportPng, "picture.png", "\x89PNG"},
+    {"JPEG export", WindowId::ExportJpeg, "picture.jpg", "\xFF\xD8\xFF"},
+    {"BMP export", WindowId::ExportBmp, "picture.bmp", "BM"},
 };
 
 }  // namespace
@@ -65,7 +67,7 @@ protected:
         // A scene whose document and pictures take many pages (made in the World directly: a
         // command repaints every time).
         for (int i = 0; i < 60; ++i)
-            TheWorld().OnMenu(4);
+            TheWorld().OnMenu(Commands::NewSphere);
     }
     void TearDown() override {
         if (!m_Disk.empty())

@@ -19,6 +19,7 @@
 
 #include "DocumentLiterals.h"
 #include "GuiHarness.h"
+#include "main/WindowIds.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
         wxMkdir(m_Dir);
         // A scene well beyond the file-size limit of the full-disk case.
         for (int i = 0; i < 60; ++i)
-            Command(6004);
+            Command(WindowId::Sphere);
     }
     void TearDown() override {
         chmod(m_Dir.fn_str(), 0700);

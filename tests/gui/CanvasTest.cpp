@@ -4,6 +4,7 @@
 #include <wx/uiaction.h>
 
 #include "GuiHarness.h"
+#include "main/WindowIds.h"
 #include "objects/Object.h"
 #include "surfaces/Surface.h"
 
@@ -16,7 +17,7 @@ const wxPoint kEmpty(900, 100);  // nothing is drawn there in a fresh scene
 TEST_F(GuiTest, SphereFromTheMenuIsDrawnListedPickedDraggedAndUndone) {
     const Picture before = Painted();
     const int centreBefore = before.CountNonBackground(462, 334, 562, 434);
-    Command(6004);
+    Command(WindowId::Sphere);
     ASSERT_EQ(ObjectCount(), 2u);
     Box* sphere = ObjectAt(1);
     EXPECT_EQ(Field(4), "Change dimensions or move");
@@ -24,7 +25,7 @@ TEST_F(GuiTest, SphereFromTheMenuIsDrawnListedPickedDraggedAndUndone) {
     EXPECT_EQ(centreBefore, 0);
     EXPECT_GT(drawn.CountNonBackground(462, 334, 562, 434), 100);
 
-    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 6015);
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
     m_Frame->ProcessWindowEvent(drop);
     EXPECT_NE(m_Frame->GetComboObject()->FindString("Sphere::1"), wxNOT_FOUND);
 
@@ -55,7 +56,7 @@ TEST_F(GuiTest, SphereFromTheMenuIsDrawnListedPickedDraggedAndUndone) {
 }
 
 TEST_F(GuiTest, OnlyReleasesAndDragsRepaintNotPressesOrPlainMotion) {
-    Command(6004);
+    Command(WindowId::Sphere);
     Pump(60);
     const int base = m_Paints;
     MoveTo(300, 300);
@@ -76,7 +77,7 @@ TEST_F(GuiTest, OnlyReleasesAndDragsRepaintNotPressesOrPlainMotion) {
 }
 
 TEST_F(GuiTest, RightClicksAddControlPointsUntilTheMeshShowsThenTheMenuWhenFull) {
-    Command(6002);  // a new Bezier surface, selected
+    Command(WindowId::Bezier);  // a new Bezier surface, selected
     auto* surface = dynamic_cast<Surface*>(ObjectAt(1));
     ASSERT_NE(surface, nullptr);
     const auto points = [&] { return surface->GetCtrlPoints()->GetCount(); };
@@ -113,9 +114,9 @@ TEST_F(GuiTest, RightClicksAddControlPointsUntilTheMeshShowsThenTheMenuWhenFull)
 }
 
 TEST_F(GuiTest, ContextMenuCommandsSplitBetweenCanvasAndFrame) {
-    Command(6004);
-    Command(6003);
-    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 6015);
+    Command(WindowId::Sphere);
+    Command(WindowId::Cylinder);
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
     m_Frame->ProcessWindowEvent(drop);
     wxComboBox* combo = m_Frame->GetComboObject();
     ASSERT_EQ(combo->GetCount(), 3u);
@@ -146,10 +147,10 @@ TEST_F(GuiTest, ContextMenuCommandsSplitBetweenCanvasAndFrame) {
 }
 
 TEST_F(GuiTest, TransformModeRepaintsEveryMotionUntilTheNextLeftPress) {
-    Command(6004);
+    Command(WindowId::Sphere);
     ZorvGLCanvas* canvas = m_Frame->GetCanvas();
     const int before = m_Paints;
-    wxCommandEvent transform(wxEVT_MENU, 6007);
+    wxCommandEvent transform(wxEVT_MENU, WindowId::TransformQuadric);
     canvas->ProcessWindowEvent(transform);
     Pump(40);
     EXPECT_TRUE(canvas->IsTransforming());
@@ -171,7 +172,7 @@ TEST_F(GuiTest, TransformModeRepaintsEveryMotionUntilTheNextLeftPress) {
 }
 
 TEST_F(GuiTest, WheelKeepsItsRemainderAndIgnoresAZeroDelta) {
-    Command(6004);
+    Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     ZorvGLCanvas* canvas = m_Frame->GetCanvas();
     const auto wheel = [&](int rotation, int delta) {
@@ -203,7 +204,7 @@ TEST_F(GuiTest, WheelKeepsItsRemainderAndIgnoresAZeroDelta) {
 }
 
 TEST_F(GuiTest, HandledKeysAreConsumedAndOthersGoOnToTheToolkit) {
-    Command(6004);
+    Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     Click(Centre().x, Centre().y);  // focus and selection
     ASSERT_TRUE(m_Frame->GetCanvas()->HasFocus());

@@ -18,6 +18,7 @@
 #include "DocumentLiterals.h"
 #include "GuiHarness.h"
 #include "TempDir.h"
+#include "main/WindowIds.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
 
@@ -50,7 +51,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutPathSaysNothingToSave) {
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes) {
-    Command(6004);
+    Command(WindowId::Sphere);
     const wxString path = m_Dir.File("scene.xml");
     m_Frame->m_Paths = {path};
     m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
@@ -78,7 +79,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes)
 }
 
 TEST_F(DocumentCommandsTest, CancelledSaveAsAndOpenChangeNothing) {
-    Command(6004);
+    Command(WindowId::Sphere);
     m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
     Command(wxID_SAVEAS);
     const int paints = m_Paints;
@@ -96,13 +97,13 @@ TEST_F(DocumentCommandsTest, CancelledSaveAsAndOpenChangeNothing) {
 }
 
 TEST_F(DocumentCommandsTest, OpenReplacesTheSceneAndTakesThePath) {
-    Command(6004);
+    Command(WindowId::Sphere);
     const wxString path = m_Dir.File("sphere.xml");
     m_Frame->m_Paths = {path};
     Command(wxID_SAVEAS);
     // Change the scene and the Save item, then open the saved document.
-    Command(6005);
-    Command(6003);
+    Command(WindowId::Cone);
+    Command(WindowId::Cylinder);
     ASSERT_EQ(ObjectCount(), 4u);
     m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
     m_Frame->m_Paths = {path};
@@ -132,8 +133,8 @@ TEST_F(DocumentCommandsTest, FailedOpenKeepsSceneFileNameAndSaveItem) {
         {"noform.xml", "<zorvroot version=\"1.0\"><other/></zorvroot>",
          "Error opening XML ZORV file. Error description:", "XML open error"},
     };
-    Command(6004);
-    Command(6005);
+    Command(WindowId::Sphere);
+    Command(WindowId::Cone);
     const wxString good = m_Dir.File("good.xml");
     m_Frame->m_Paths = {good};
     Command(wxID_SAVEAS);
@@ -178,7 +179,7 @@ TEST_F(DocumentCommandsTest, OpenThatRunsOutOfMemoryShowsTheOpenErrorBox) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit cannot be combined with AddressSanitizer";
 #else
-    Command(6004);
+    Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     const wxString path = m_Dir.File("large.xml");
     Write(path, "");
@@ -208,7 +209,7 @@ TEST_F(DocumentCommandsTest, OpenThatRunsOutOfMemoryShowsTheOpenErrorBox) {
 }
 
 TEST_F(DocumentCommandsTest, SaveThatCannotBeWrittenShowsTheReason) {
-    Command(6004);
+    Command(WindowId::Sphere);
     const wxString path = "/nonexistent-zorv-dir/scene.xml";
     m_Frame->m_Paths = {path};
     Command(wxID_SAVEAS);
@@ -227,17 +228,20 @@ TEST_F(DocumentCommandsTest, SaveThatCannotBeWrittenShowsTheReason) {
 }
 
 TEST_F(DocumentCommandsTest, SaveAsAndExportAddTheFormatsExtensionToANameWithoutOne) {
-    Command(6004);
+    Command(WindowId::Sphere);
     struct Case {
         int command;
         const char* typed;
         const char* written;
     };
     const Case cases[] = {
-        {wxID_SAVEAS, "t1", "t1.xml"},     {wxID_SAVEAS, "t2.xml", "t2.xml"},
-        {wxID_SAVEAS, "T3.XML", "T3.XML"}, {6008, "pic", "pic.jpg"},
-        {6009, "pic", "pic.png"},          {6010, "pic", "pic.bmp"},
-        {6009, "shot.PNG", "shot.PNG"},
+        {wxID_SAVEAS, "t1", "t1.xml"},
+        {wxID_SAVEAS, "t2.xml", "t2.xml"},
+        {wxID_SAVEAS, "T3.XML", "T3.XML"},
+        {WindowId::ExportJpeg, "pic", "pic.jpg"},
+        {WindowId::ExportPng, "pic", "pic.png"},
+        {WindowId::ExportBmp, "pic", "pic.bmp"},
+        {WindowId::ExportPng, "shot.PNG", "shot.PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -257,7 +261,7 @@ TEST_F(DocumentCommandsTest, SaveAsAndExportAddTheFormatsExtensionToANameWithout
 
 TEST_F(DocumentCommandsTest, AnAddedExtensionThatMeetsAFileAsksBeforeReplacingIt) {
     // The dialog's own overwrite prompt saw "t1", not the "t1.xml" that would be written.
-    Command(6004);
+    Command(WindowId::Sphere);
     const wxString existing = m_Dir.File("t1.xml");
     Write(existing, "keep me");
     m_Frame->m_Paths = {m_Dir.File("t1")};

@@ -13,6 +13,7 @@
 
 #include "GuiHarness.h"
 #include "Importers.h"
+#include "main/WindowIds.h"
 #include "scene/SceneExport.h"
 #include "surfaces/CtrlPoint.h"
 #include "surfaces/Surface.h"
@@ -42,11 +43,13 @@ protected:
 
     // Every kind of the Surface and Text menus, the surfaces with two rows of points.
     void EveryKind() {
-        for (int id : {6003, 6004, 6005, 6006, 6024, 6025, 6026, 6027, 6028, 6029})
+        for (int id : {WindowId::Cylinder, WindowId::Sphere, WindowId::Cone, WindowId::Teapot,
+                       WindowId::Tetrahedron, WindowId::Octahedron, WindowId::Dodecahedron,
+                       WindowId::Icosahedron, WindowId::RhombicDodecahedron, WindowId::Torus})
             Command(id);
         m_Frame->m_TextAnswer = "Two\nlines";
-        Command(6011);
-        for (int id : {6001, 6002}) {
+        Command(WindowId::Text);
+        for (int id : {WindowId::Nurbs, WindowId::Bezier}) {
             Command(id);
             auto* surface = dynamic_cast<Surface*>(TheWorld().m_SelObject);
             ASSERT_NE(surface, nullptr);
@@ -68,15 +71,15 @@ TEST_F(ExportScene, ItemsFollowThePictureExportsAfterASeparator) {
     ASSERT_NE(index, wxNOT_FOUND);
     const wxMenuItemList& items = bar->GetMenu(index)->GetMenuItems();
     ASSERT_EQ(items.GetCount(), 6u);
-    const int ids[] = {
-        6008, 6009, 6010, wxID_SEPARATOR, SceneExport::kExportObj, SceneExport::kExportStl};
+    const int ids[] = {WindowId::ExportJpeg, WindowId::ExportPng, WindowId::ExportBmp,
+                       wxID_SEPARATOR,       WindowId::ExportObj, WindowId::ExportStl};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(items[i]->GetId(), ids[i]) << i;
     EXPECT_TRUE(items[3]->IsSeparator());
     EXPECT_EQ(items[4]->GetItemLabel(), "Export scene as &OBJ");
     EXPECT_EQ(items[5]->GetItemLabel(), "Export scene as &STL");
     // Outside every range of the program's own and the toolkit's standard identifiers.
-    for (int id : {SceneExport::kExportObj, SceneExport::kExportStl}) {
+    for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
         EXPECT_FALSE(id >= 5000 && id <= 5038);
         EXPECT_FALSE(id >= 6001 && id <= 6029);
     }
@@ -93,10 +96,8 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
         const char* wildcard;
         const char* file;
     } const cases[] = {
-        {SceneExport::kExportObj, "Export the scene as OBJ", "OBJ files (*.obj)|*.obj",
-         "scene.obj"},
-        {SceneExport::kExportStl, "Export the scene as STL", "STL files (*.stl)|*.stl",
-         "scene.stl"},
+        {WindowId::ExportObj, "Export the scene as OBJ", "OBJ files (*.obj)|*.obj", "scene.obj"},
+        {WindowId::ExportStl, "Export the scene as STL", "STL files (*.stl)|*.stl", "scene.stl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -115,7 +116,7 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
 
         const AssimpReport report = AssimpInfo(File(c.file).utf8_string());
         ASSERT_TRUE(report.imported) << report.text;
-        if (c.id == SceneExport::kExportObj) {
+        if (c.id == WindowId::ExportObj) {
             EXPECT_TRUE(wxFileExists(File("scene.mtl")));
             // One mesh per object; the text's strokes are a mesh of lines.
             EXPECT_EQ(report.perMesh.size(), objects) << report.text;
@@ -135,30 +136,30 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
 }
 
 TEST_F(ExportScene, CompletedNameReplacesAFileOnlyWhenTheUserAgrees) {
-    Command(6004);
+    Command(WindowId::Sphere);
     std::ofstream(File("scene.stl").fn_str()) << "kept";
     m_Frame->m_Paths = {File("scene")};
     m_Frame->m_ReplaceAnswers = {false};
-    Command(SceneExport::kExportStl);
+    Command(WindowId::ExportStl);
     ASSERT_EQ(m_Frame->m_ReplaceQuestions.size(), 1u);
     EXPECT_EQ(m_Frame->m_ReplaceQuestions[0], File("scene.stl"));
     EXPECT_EQ(Bytes(File("scene.stl")), "kept");
 
     m_Frame->m_Paths = {File("scene")};
     m_Frame->m_ReplaceAnswers = {true};
-    Command(SceneExport::kExportStl);
+    Command(WindowId::ExportStl);
     EXPECT_EQ(ReadStl(File("scene.stl").utf8_string()).facets.size(), 1740u);
 
     // A name with an extension of its own is taken as it stands (the dialog asked about it).
     m_Frame->m_ReplaceQuestions.clear();
     m_Frame->m_Paths = {File("scene.stl")};
-    Command(SceneExport::kExportStl);
+    Command(WindowId::ExportStl);
     EXPECT_TRUE(m_Frame->m_ReplaceQuestions.empty());
 }
 
 TEST_F(ExportScene, CancelledExportWritesNothing) {
-    Command(6004);
-    Command(SceneExport::kExportObj);  // no answer scripted: cancelled
+    Command(WindowId::Sphere);
+    Command(WindowId::ExportObj);  // no answer scripted: cancelled
     EXPECT_EQ(m_Frame->m_Questions.size(), 1u);
     wxArrayString files;
     EXPECT_EQ(wxDir::GetAllFiles(m_Dir, &files), 0u);

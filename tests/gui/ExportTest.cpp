@@ -12,6 +12,7 @@
 #include <wx/image.h>
 
 #include "GuiHarness.h"
+#include "main/WindowIds.h"
 #include "objects/Object.h"
 
 namespace {
@@ -43,16 +44,16 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {6008, "JPEG files (*.jpg)|*.jpg", "\xFF\xD8\xFF", false},
-    {6009, "PNG files (*.png)|*.png", "\x89PNG", true},
-    {6010, "BMP files (*.bmp)|*.bmp", "BM", true},
+    {WindowId::ExportJpeg, "JPEG files (*.jpg)|*.jpg", "\xFF\xD8\xFF", false},
+    {WindowId::ExportPng, "PNG files (*.png)|*.png", "\x89PNG", true},
+    {WindowId::ExportBmp, "BMP files (*.bmp)|*.bmp", "BM", true},
 };
 
 }  // namespace
 
 TEST_F(GuiTest, ExportWritesTheCommandsFormatOfTheCanvasWithoutDecorations) {
     // A black sphere, selected: its frame and handle are on the canvas, its wires are black.
-    Command(6004);
+    Command(WindowId::Sphere);
     ASSERT_EQ(TheWorld().m_SelObject, ObjectAt(1));
     TheWorld().OnColor(*wxBLACK);
     const Picture canvas = Painted();
@@ -104,7 +105,7 @@ TEST_F(GuiTest, ExportWritesTheCommandsFormatOfTheCanvasWithoutDecorations) {
             EXPECT_EQ(differing, 0);
         }
         // Only PNG keeps the mask: black is transparent there, grey never is.
-        EXPECT_EQ(image.IsTransparent(black.x, black.y), format.id == 6009);
+        EXPECT_EQ(image.IsTransparent(black.x, black.y), format.id == WindowId::ExportPng);
         EXPECT_FALSE(image.IsTransparent(5, 5));
         std::remove(path.fn_str());
         wxRemoveFile(path.BeforeLast('.'));
@@ -117,11 +118,11 @@ TEST_F(GuiTest, ExportWritesTheCommandsFormatOfTheCanvasWithoutDecorations) {
 }
 
 TEST_F(GuiTest, ExportThatCannotBeWrittenIsReportedAsAnError) {
-    Command(6004);
+    Command(WindowId::Sphere);
     const wxString path = "/nonexistent-zorv-dir/picture.png";
     LogCapture log;
     m_Frame->m_Paths = {path};
-    Command(6009);
+    Command(WindowId::ExportPng);
     EXPECT_FALSE(wxFileExists(path));
     ASSERT_FALSE(log.m_Errors.empty());
     bool named = false;
@@ -133,7 +134,7 @@ TEST_F(GuiTest, ExportThatCannotBeWrittenIsReportedAsAnError) {
 
 TEST_F(GuiTest, CancelledExportWritesNothing) {
     LogCapture log;
-    Command(6010);  // no answer scripted: cancelled
+    Command(WindowId::ExportBmp);  // no answer scripted: cancelled
     EXPECT_EQ(m_Frame->m_Questions.size(), 1u);
     EXPECT_TRUE(log.m_Errors.empty());
     EXPECT_FALSE(wxFileExists("image"));

@@ -6,6 +6,7 @@
 #include <wx/toolbar.h>
 
 #include "GuiHarness.h"
+#include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
@@ -34,13 +35,13 @@ const ToolRow kToolbar[] = {
     {12, wxID_UNDO, "Undo"},
     {13, wxID_REDO, "Redo"},
     {14, wxID_SEPARATOR, ""},
-    {15, 6013, "Change color"},
+    {15, WindowId::Color, "Change color"},
     {16, wxID_SEPARATOR, ""},
     {17, wxID_HELP, "Help"},
     {18, wxID_SEPARATOR, ""},
-    {19, 6014, ""},
+    {19, WindowId::AlphaSlider, ""},
     {20, wxID_SEPARATOR, ""},
-    {21, 6015, ""},
+    {21, WindowId::ObjectSelector, ""},
 };
 
 // Menu labels as the frame stores them; stock items ("") get the toolkit's label.
@@ -61,23 +62,23 @@ const MenuRow kMenus[] = {
     {1, wxID_PASTE, "&Paste\tCtrl+V"},
     {1, wxID_CUT, "&Cut\tCtrl+X"},
     {1, wxID_DELETE, "&Delete object/control point"},
-    {2, 6001, "&NURBS"},
-    {2, 6002, "&BEZIER"},
-    {2, 6003, "&Cylinder"},
-    {2, 6004, "&Sphere"},
-    {2, 6005, "Co&ne"},
-    {2, 6006, "T&eapot"},
-    {2, 6024, "&Treahedron"},
-    {2, 6025, "&Ocatahedron"},
-    {2, 6026, "&Dodecahedron"},
-    {2, 6027, "&Icosahedron"},
-    {2, 6028, "&Rhombic dodecahedron"},
-    {2, 6029, "Tor&us"},
-    {3, 6011, "&Create text"},
-    {4, 6013, "&Add color"},
-    {5, 6008, "Export as &JPEG with 100% of quality"},
-    {5, 6009, "Export as &PNG"},
-    {5, 6010, "Export as &BMP"},
+    {2, WindowId::Nurbs, "&NURBS"},
+    {2, WindowId::Bezier, "&BEZIER"},
+    {2, WindowId::Cylinder, "&Cylinder"},
+    {2, WindowId::Sphere, "&Sphere"},
+    {2, WindowId::Cone, "Co&ne"},
+    {2, WindowId::Teapot, "T&eapot"},
+    {2, WindowId::Tetrahedron, "&Treahedron"},
+    {2, WindowId::Octahedron, "&Ocatahedron"},
+    {2, WindowId::Dodecahedron, "&Dodecahedron"},
+    {2, WindowId::Icosahedron, "&Icosahedron"},
+    {2, WindowId::RhombicDodecahedron, "&Rhombic dodecahedron"},
+    {2, WindowId::Torus, "Tor&us"},
+    {3, WindowId::Text, "&Create text"},
+    {4, WindowId::Color, "&Add color"},
+    {5, WindowId::ExportJpeg, "Export as &JPEG with 100% of quality"},
+    {5, WindowId::ExportPng, "Export as &PNG"},
+    {5, WindowId::ExportBmp, "Export as &BMP"},
 };
 
 }  // namespace
@@ -176,9 +177,9 @@ TEST_F(GuiTest, MenuBarHoldsSevenMenusWithTheirLabels) {
     }
     // The rhombic dodecahedron stands between the icosahedron and the torus.
     wxMenu* surface = bar->GetMenu(2);
-    EXPECT_EQ(surface->FindItemByPosition(10)->GetId(), 6028);
-    EXPECT_EQ(surface->FindItemByPosition(9)->GetId(), 6027);
-    EXPECT_EQ(surface->FindItemByPosition(11)->GetId(), 6029);
+    EXPECT_EQ(surface->FindItemByPosition(10)->GetId(), WindowId::RhombicDodecahedron);
+    EXPECT_EQ(surface->FindItemByPosition(9)->GetId(), WindowId::Icosahedron);
+    EXPECT_EQ(surface->FindItemByPosition(11)->GetId(), WindowId::Torus);
     // Empty labels took the toolkit's stock labels.
     EXPECT_EQ(bar->GetMenu(0)->FindItem(wxID_NEW)->GetItemLabelText(), "New");
     EXPECT_EQ(bar->GetMenu(0)->FindItem(wxID_CLOSE)->GetItemLabelText(), "Close");
@@ -202,7 +203,7 @@ TEST_F(GuiTest, NewWindowIsATopLevelWindowOfItsOwnThatOutlivesTheFirst) {
     EXPECT_NE(second->GetCanvas()->GetWorld(), m_Frame->GetCanvas()->GetWorld());
 
     // A sphere in the second window leaves this window's scene alone.
-    wxCommandEvent sphere(wxEVT_MENU, 6004);
+    wxCommandEvent sphere(wxEVT_MENU, WindowId::Sphere);
     second->ProcessWindowEvent(sphere);
     EXPECT_EQ(second->GetCanvas()->GetWorld()->GetObjects()->GetCount(), 2u);
     EXPECT_EQ(ObjectCount(), 1u);
@@ -246,18 +247,18 @@ TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
         const char* entry;  // the object selector's entry for object 1
     };
     const Row rows[] = {
-        {6001, "NURBS::1"},
-        {6002, "BEZIER::1"},
-        {6003, "Cylinder::1"},
-        {6004, "Sphere::1"},
-        {6005, "Cone::1"},
-        {6006, "Teapot::1"},
-        {6024, "Tetrahedron::1"},
-        {6025, "Octahedron::1"},
-        {6026, "Dodecahedron::1"},
-        {6027, "Icosahedron::1"},
-        {6028, "RhombicDodecahedron::1"},
-        {6029, "Torus::1"},
+        {WindowId::Nurbs, "NURBS::1"},
+        {WindowId::Bezier, "BEZIER::1"},
+        {WindowId::Cylinder, "Cylinder::1"},
+        {WindowId::Sphere, "Sphere::1"},
+        {WindowId::Cone, "Cone::1"},
+        {WindowId::Teapot, "Teapot::1"},
+        {WindowId::Tetrahedron, "Tetrahedron::1"},
+        {WindowId::Octahedron, "Octahedron::1"},
+        {WindowId::Dodecahedron, "Dodecahedron::1"},
+        {WindowId::Icosahedron, "Icosahedron::1"},
+        {WindowId::RhombicDodecahedron, "RhombicDodecahedron::1"},
+        {WindowId::Torus, "Torus::1"},
     };
     for (const Row& row : rows) {
         TheWorld().Destroy();
@@ -267,7 +268,7 @@ TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
         ASSERT_EQ(ObjectCount(), 2u) << row.id;
         EXPECT_EQ(TheWorld().m_SelObject, ObjectAt(1)) << row.id;
         EXPECT_TRUE(m_Frame->GetCursor().IsOk()) << row.id;
-        wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 6015);
+        wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
         m_Frame->ProcessWindowEvent(drop);
         wxComboBox* combo = m_Frame->GetComboObject();
         ASSERT_EQ(combo->GetCount(), 2u) << row.id;
@@ -277,10 +278,10 @@ TEST_F(GuiTest, ShapeCommandsCreateTheirShapeSelectedWithTheCrossHair) {
 }
 
 TEST_F(GuiTest, ColourDialogOffersGreyCustomColoursAndColoursTheSelection) {
-    Command(6004);
+    Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     const wxColour original = sphere->m_Color;
-    Command(6013);  // cancelled
+    Command(WindowId::Color);  // cancelled
     EXPECT_TRUE(m_Frame->m_AskedColour.GetChooseFull());
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(m_Frame->m_AskedColour.GetCustomColour(i), wxColour(16 * i, 16 * i, 16 * i)) << i;
@@ -288,20 +289,20 @@ TEST_F(GuiTest, ColourDialogOffersGreyCustomColoursAndColoursTheSelection) {
 
     m_Frame->m_ColourConfirmed = true;
     m_Frame->m_ColourAnswer = wxColour(10, 20, 30);
-    Command(6013);
+    Command(WindowId::Color);
     EXPECT_EQ(sphere->m_Color.Red(), 10);
     EXPECT_EQ(sphere->m_Color.Green(), 20);
     EXPECT_EQ(sphere->m_Color.Blue(), 30);
 }
 
 TEST_F(GuiTest, TextEntryCreatesTextOnlyWhenNotEmptyAndRefillsTheSelector) {
-    Command(6011);  // empty answer: nothing
+    Command(WindowId::Text);  // empty answer: nothing
     EXPECT_EQ(m_Frame->m_TextQuestions, 1);
     EXPECT_EQ(ObjectCount(), 1u);
     EXPECT_EQ(m_Frame->GetComboObject()->GetCount(), 1u);
 
     m_Frame->m_TextAnswer = "Hi";
-    Command(6011);
+    Command(WindowId::Text);
     ASSERT_EQ(ObjectCount(), 2u);
     EXPECT_NE(dynamic_cast<Text*>(ObjectAt(1)), nullptr);
     wxComboBox* combo = m_Frame->GetComboObject();
@@ -310,23 +311,23 @@ TEST_F(GuiTest, TextEntryCreatesTextOnlyWhenNotEmptyAndRefillsTheSelector) {
 }
 
 TEST_F(GuiTest, SliderSetsOpacityAndSelectorSelects) {
-    Command(6004);
-    Command(6005);
+    Command(WindowId::Sphere);
+    Command(WindowId::Cone);
     Box* sphere = ObjectAt(1);
     Box* cone = ObjectAt(2);
     wxToolBar* bar = m_Frame->GetToolBar();
     wxControl* slider = bar->GetToolByPos(19)->GetControl();
-    wxScrollEvent scroll(wxEVT_SCROLL_THUMBTRACK, 6014, 40, wxHORIZONTAL);
+    wxScrollEvent scroll(wxEVT_SCROLL_THUMBTRACK, WindowId::AlphaSlider, 40, wxHORIZONTAL);
     scroll.SetEventObject(slider);
     slider->ProcessWindowEvent(scroll);
     EXPECT_EQ(cone->m_Alpha, 40);
     EXPECT_EQ(sphere->m_Alpha, 100);
 
     wxComboBox* combo = m_Frame->GetComboObject();
-    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, 6015);
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
     m_Frame->ProcessWindowEvent(drop);
     combo->SetStringSelection("Sphere::1");
-    wxCommandEvent select(wxEVT_COMBOBOX, 6015);
+    wxCommandEvent select(wxEVT_COMBOBOX, WindowId::ObjectSelector);
     select.SetEventObject(combo);
     combo->ProcessWindowEvent(select);
     EXPECT_EQ(TheWorld().m_SelObject, sphere);

@@ -11,6 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "GuiHarness.h"
+#include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "objects/Object.h"
@@ -53,7 +54,7 @@ protected:
 }  // namespace
 
 TEST_F(InputCoalescing, DragEndsUnderThePointerWhateverTheFrameTime) {
-    Command(6004);  // a sphere at the centre, selected
+    Command(WindowId::Sphere);  // a sphere at the centre, selected
     auto* sphere = dynamic_cast<Sphere*>(ObjectAt(1));
     const Tool::Vector3D placed = sphere->GetCoords();
     Crowd(1500);
@@ -104,7 +105,7 @@ TEST_F(InputCoalescing, DragEndsUnderThePointerWhateverTheFrameTime) {
 }
 
 TEST_F(InputCoalescing, EveryWheelStepAndKeyRepeatReachesTheScene) {
-    Command(6004);
+    Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     Crowd(1500);
     Click(Centre().x, Centre().y);  // focus and selection
@@ -132,7 +133,8 @@ TEST_F(InputCoalescing, EveryWheelStepAndKeyRepeatReachesTheScene) {
 TEST_F(InputCoalescing, PicksInTheirOwnContextGiveTheSharedContextsHitRecords) {
     // Objects of every kind spread over the view, some stacked, one selected.
     World& world = TheWorld();
-    const int commands[] = {6004, 6001, 6003, 6005, 6006, 6002};
+    const int commands[] = {WindowId::Sphere, WindowId::Nurbs,  WindowId::Cylinder,
+                            WindowId::Cone,   WindowId::Teapot, WindowId::Bezier};
     for (int i = 0; i < 24; ++i) {
         Command(commands[i % 6]);
         if (Box* made = world.m_SelObject)

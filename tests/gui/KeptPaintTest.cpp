@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "GuiHarness.h"
+#include "main/WindowIds.h"
 #include "render/KeptFrame.h"
 
 namespace {
@@ -17,7 +18,7 @@ using Drawn = KeptFrame::Drawn;
 TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     ZorvGLCanvas* canvas = m_Frame->GetCanvas();
     const KeptFrame& kept = canvas->GetKeptFrame();
-    Command(6004);
+    Command(WindowId::Sphere);
     const Picture sphere = Painted();
     ASSERT_TRUE(kept.IsOffscreen());
     const Picture again = Painted();
@@ -34,7 +35,7 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
 
     // Open draws its new scene once; the paints after it show that picture.
-    Command(6005);
+    Command(WindowId::Cone);
     m_Frame->m_Paths = {path};
     Command(wxID_OPEN);
     Pump(60);

@@ -21,6 +21,7 @@
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "render/ParallelFrame.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"
@@ -114,7 +115,18 @@ public:
             return "spin";
         }
         if (k < 56) {
-            static const int shapes[] = {1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18};
+            static const int shapes[] = {Commands::NewNurbs,
+                                         Commands::NewBezier,
+                                         Commands::NewCylinder,
+                                         Commands::NewSphere,
+                                         Commands::NewCone,
+                                         Commands::NewTeapot,
+                                         Commands::NewTetrahedron,
+                                         Commands::NewOctahedron,
+                                         Commands::NewDodecahedron,
+                                         Commands::NewIcosahedron,
+                                         Commands::NewRhombicDodecahedron,
+                                         Commands::NewTorus};
             w.OnMenu(shapes[m_Values[8] % 12]);
             return "create";
         }
@@ -125,7 +137,7 @@ public:
             return "point";
         }
         if (k < 68) {
-            w.OnMenu(wxID_DELETE);
+            w.OnMenu(Commands::Delete);
             return "delete";
         }
         if (k < 74) {
@@ -141,13 +153,14 @@ public:
             return "text";
         }
         if (k < 88) {
-            static const int clip[] = {wxID_COPY, wxID_PASTE, wxID_CUT, 11, 12};
+            static const int clip[] = {Commands::Copy, Commands::Paste, Commands::Cut,
+                                       Commands::Undo, Commands::Redo};
             w.OnMenu(clip[m_Values[8] % 5]);
             return "clipboard/undo";
         }
         if (k < 93) {
             // Transform mode: the pointer sets the selected shape's sizes until the right press.
-            w.OnMenu(6007);
+            w.OnMenu(Commands::TransformQuadric);
             w.OnMouseMove(x, y, kW, kH);
             w.OnMouseRUp();
             return "resize";
@@ -156,8 +169,8 @@ public:
             w.OnMouseMove(x, y, kW, kH);  // plain motion: status texts only
             return "motion";
         }
-        // The view: pan, zoom (6020) and scene rotation draw full frames.
-        static const int view[] = {wxID_UP, 6020, 0};
+        // The view: pan, zoom and scene rotation draw full frames.
+        static const int view[] = {Commands::PanUp, Commands::ZoomIn, 0};
         const int code = view[m_Values[8] % 3];
         if (code)
             w.OnSetControlOrder(code);
@@ -249,7 +262,7 @@ TEST(KeptFrame, PartsMatchFullFramesDrawnInStrips) {
 TEST(KeptFrame, EachKindOfChangeTakesItsPath) {
     Context();
     World world(nullptr, nullptr);
-    world.OnMenu(4);  // a sphere at the centre, selected
+    world.OnMenu(Commands::NewSphere);  // a sphere at the centre, selected
     KeptFrame kept;
     using Drawn = KeptFrame::Drawn;
     struct Case {
@@ -261,14 +274,14 @@ TEST(KeptFrame, EachKindOfChangeTakesItsPath) {
         {"nothing changed", [] {}, Drawn::kNothing},
         {"a pick", [&] { delete PickAt(world, 10, 10); }, Drawn::kNothing},
         {"plain motion", [&] { world.OnMouseMove(30, 30, kW, kH); }, Drawn::kNothing},
-        {"copy", [&] { world.OnMenu(wxID_COPY); }, Drawn::kNothing},
+        {"copy", [&] { world.OnMenu(Commands::Copy); }, Drawn::kNothing},
         {"recolour", [&] { world.OnColor(*wxRED); }, Drawn::kPart},
         {"spin", [&] { world.OnKeyDown(WXK_LEFT); }, Drawn::kPart},
-        {"a new cone", [&] { world.OnMenu(5); }, Drawn::kPart},
-        {"pan", [&] { world.OnSetControlOrder(wxID_UP); }, Drawn::kFull},
+        {"a new cone", [&] { world.OnMenu(Commands::NewCone); }, Drawn::kPart},
+        {"pan", [&] { world.OnSetControlOrder(Commands::PanUp); }, Drawn::kFull},
         {"scene rotation", [&] { world.OnKeyDown(WXK_NUMPAD8); }, Drawn::kFull},
         {"outside change", [&] { world.TouchAll(); }, Drawn::kFull},
-        {"delete", [&] { world.OnMenu(wxID_DELETE); }, Drawn::kPart},
+        {"delete", [&] { world.OnMenu(Commands::Delete); }, Drawn::kPart},
         {"nothing again", [] {}, Drawn::kNothing},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "render/GLScene.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "surfaces/BezierNurbs.h"
 #include "surfaces/CtrlPoint.h"
@@ -27,7 +28,7 @@ class Regressions : public SceneTest<400, 300> {
 protected:
     // A NURBS surface (command 1) with count points added by right clicks on a grid.
     NURBS* NurbsWith(int count) {
-        W().OnMenu(1);
+        W().OnMenu(Commands::NewNurbs);
         NURBS* surface = dynamic_cast<NURBS*>(W().m_SelObject);
         for (int i = 0; i < count; ++i)
             W().OnMouseRDown(150 + (i % 8) * 15, 100 + (i / 8) * 15, new Tool::Idents(0), kW, kH);
@@ -77,15 +78,15 @@ TEST_F(Regressions, EveryDocumentOpensSavesAndDraws) {
 // scene they were copied from, which the new scene may since have handed to its objects.
 TEST_F(Regressions, PastedSurfacePointsGetNumbersOfTheirOwn) {
     for (int i = 0; i < 20; ++i)
-        W().OnMenu(4);
+        W().OnMenu(Commands::NewSphere);
     NurbsWith(3);
-    W().OnCopyPaste(World::kCopy);
+    W().OnCopyPaste(Commands::ClipCopy);
     ASSERT_TRUE(W().OnXMLFileOpen(wxString(Document::kDeclaration) + Document::kRootStart +
                                   Document::kRootEnd));
     for (int i = 0; i < 30; ++i)
-        W().OnMenu(4);
+        W().OnMenu(Commands::NewSphere);
     W().OnMouseMove(200, 150, kW, kH);
-    W().OnCopyPaste(World::kPaste);
+    W().OnCopyPaste(Commands::ClipPaste);
     Surface* pasted = dynamic_cast<Surface*>(W().m_SelObject);
     ASSERT_NE(pasted, nullptr);
     std::set<unsigned int> objects;

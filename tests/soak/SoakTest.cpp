@@ -25,6 +25,7 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
@@ -130,10 +131,38 @@ protected:
     // One random user action.
     void Step() {
         World& w = *m_World;
-        static const int kCodes[] = {1,    2,    3,    4,    5,    6,  7,  8,  9,
-                                     10,   11,   12,   13,   14,   15, 16, 17, 18,
-                                     5031, 5032, 5033, 5038, 6007, 0,  -1, 19, 5000};
-        static const int kControl[] = {5120, 5121, 6017, 6018, 6019, 6020, 6021, 6022, 6023, 6024};
+        // Every command, and codes that name none (7 to 10, 0, -1, 19, 5000; 6024 for the
+        // controller).
+        using namespace Commands;
+        static const int kCodes[] = {NewNurbs,
+                                     NewBezier,
+                                     NewCylinder,
+                                     NewSphere,
+                                     NewCone,
+                                     NewTeapot,
+                                     7,
+                                     8,
+                                     9,
+                                     10,
+                                     Undo,
+                                     Redo,
+                                     NewTetrahedron,
+                                     NewOctahedron,
+                                     NewDodecahedron,
+                                     NewIcosahedron,
+                                     NewRhombicDodecahedron,
+                                     NewTorus,
+                                     Cut,
+                                     Copy,
+                                     Paste,
+                                     Delete,
+                                     TransformQuadric,
+                                     0,
+                                     -1,
+                                     19,
+                                     5000};
+        static const int kControl[] = {PanUp,  PanDown,     PanLeft,      PanRight,   ZoomOut,
+                                       ZoomIn, RotateYPlus, RotateYMinus, CenterView, 6024};
         static const int kKeys[] = {WXK_DELETE,  WXK_SPACE,   WXK_LEFT,       WXK_RIGHT,
                                     WXK_UP,      WXK_DOWN,    WXK_NUMPAD8,    WXK_NUMPAD2,
                                     WXK_NUMPAD6, WXK_NUMPAD4, WXK_NUMPAD_ADD, WXK_NUMPAD_SUBTRACT,
@@ -144,7 +173,7 @@ protected:
             Entries combo;
             w.OnComboObject(combo);
             w.OnComboSelect(combo.GetString(Rand(1, combo.GetCount() - 1)));
-            w.OnMenu(5038);
+            w.OnMenu(Commands::Delete);
             return;
         }
         const int kind = Rand(0, 99);
@@ -194,7 +223,8 @@ protected:
         } else if (kind < 79) {
             w.OnAlpha(Chance(90) ? Rand(0, 100) : Rand(-1000, 1000));
         } else if (kind < 84) {
-            static const int kClip[] = {World::kCopy, World::kPaste, World::kCut, 0};
+            static const int kClip[] = {Commands::ClipCopy, Commands::ClipPaste, Commands::ClipCut,
+                                        0};
             w.OnCopyPaste(kClip[Rand(0, 3)]);
         } else if (kind < 88) {
             w.OnDoUndoRedo();

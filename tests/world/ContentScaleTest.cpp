@@ -13,6 +13,7 @@
 #include "RecordingView.h"
 #include "objects/Object.h"
 #include "render/GLScene.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 
 namespace {
@@ -45,7 +46,7 @@ Placed SphereSession(int scale) {
     view.m_ViewSize = wxSize(kW, kH);
     World world(&view, &view);
     world.OnMouseMove(kW / 2, kH / 2, kW, kH);
-    world.OnMenu(4);
+    world.OnMenu(Commands::NewSphere);
     Box* sphere = world.m_SelObject;
     EXPECT_NE(sphere, nullptr);
 
@@ -95,9 +96,9 @@ Placed SphereSession(int scale) {
     wxRemoveFile(exported);
     wxRemoveFile(exported.BeforeLast('.'));
 
-    world.OnMenu(5032);  // copy
+    world.OnMenu(Commands::Copy);
     world.OnMouseMove(200, 600, kW, kH);
-    world.OnMenu(5033);  // paste at the pointer
+    world.OnMenu(Commands::Paste);  // at the pointer
     EXPECT_EQ(world.GetObjects()->GetCount(), 3u);
     placed.pasted = world.GetObjects()->GetLast()->GetData()->GetCoords();
     picture = RenderWorld(world);

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "WorldFixture.h"
+#include "scene/Commands.h"
 
 using WorldClipboard = WorldFixture;
 
@@ -18,7 +19,7 @@ void ExpectAt(const Box* obj, float x, float y) {
 }  // namespace
 
 TEST_F(WorldClipboard, DeletingAPointKeepsTheSurfaceSelected) {
-    for (int code : {1, 2}) {
+    for (int code : {Commands::NewNurbs, Commands::NewBezier}) {
         World world(&m_View, &m_View);
         world.OnMenu(code);
         Surface* surface = dynamic_cast<Surface*>(world.m_SelObject);
@@ -38,11 +39,11 @@ TEST_F(WorldClipboard, DeletingAPointKeepsTheSurfaceSelected) {
 }
 
 TEST_F(WorldClipboard, DeletingTheSurfaceTakesItsPoints) {
-    W().OnMenu(2);
+    W().OnMenu(Commands::NewBezier);
     for (int i = 0; i < 3; ++i)
         W().OnMouseRDown(300 + 40 * i, 300, new Tool::Idents(0), kW, kH);
     ASSERT_TRUE(W().GetInModeling());
-    W().OnMenu(wxID_DELETE);
+    W().OnMenu(Commands::Delete);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(W().m_SelObject, nullptr);
     EXPECT_FALSE(W().GetInModeling());
@@ -56,18 +57,18 @@ TEST_F(WorldClipboard, TheAxisIsNeverDeletedNorCopied) {
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(m_View.Field(4), "Object deleted");
     EXPECT_TRUE(W().m_KeepStatus);
-    W().OnMenu(wxID_COPY);
+    W().OnMenu(Commands::Copy);
     EXPECT_EQ(W().m_Memory.m_Clip, nullptr);
-    W().OnMenu(wxID_CUT);
+    W().OnMenu(Commands::Cut);
     EXPECT_EQ(W().m_Memory.m_Clip, nullptr);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(W().m_Objects->GetFirst()->GetData(), W().m_Axis);
 }
 
 TEST_F(WorldClipboard, CopyAndPasteNamesAndPlacement) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* original = W().m_SelObject;
-    W().OnMenu(wxID_COPY);
+    W().OnMenu(Commands::Copy);
     EXPECT_EQ(m_View.Field(4), "Ready to paste");
     EXPECT_EQ(W().m_ClipMode, 1);
     EXPECT_TRUE(W().m_PastePending);
@@ -75,7 +76,7 @@ TEST_F(WorldClipboard, CopyAndPasteNamesAndPlacement) {
     EXPECT_EQ(W().m_Memory.m_Clip->GetName(), 2u);
 
     W().OnMouseMove(kW / 2, kH / 2, kW, kH);  // the pointer at the view centre, no pan
-    W().OnMenu(wxID_PASTE);
+    W().OnMenu(Commands::Paste);
     Sphere* first = Selected<Sphere>();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(static_cast<Box*>(first), original);
@@ -87,7 +88,7 @@ TEST_F(WorldClipboard, CopyAndPasteNamesAndPlacement) {
 
     // Each further paste inserts another copy, under the pointer in the panned view.
     W().m_CenterX = 10;
-    W().OnMenu(wxID_PASTE);
+    W().OnMenu(Commands::Paste);
     EXPECT_EQ(W().m_SelObject->GetName(), 4u);
     ExpectAt(W().m_SelObject, 12, -2);
     EXPECT_EQ(Count(), 4);
@@ -97,22 +98,22 @@ TEST_F(WorldClipboard, PasteOfEveryKindLandsUnderThePointer) {
     // A shape one size right of and below the pointer, a text exactly under it, a surface
     // with its lower-left corner under it.
     W().OnMouseMove(kW / 2, kH / 2, kW, kH);
-    W().OnMenu(3);  // cylinder 2 x 5
-    W().OnMenu(wxID_COPY);
-    W().OnMenu(wxID_PASTE);
+    W().OnMenu(Commands::NewCylinder);  // cylinder 2 x 5
+    W().OnMenu(Commands::Copy);
+    W().OnMenu(Commands::Paste);
     ExpectAt(W().m_SelObject, 2, -5);
     W().OnText("T");
-    W().OnMenu(wxID_COPY);
-    W().OnMenu(wxID_PASTE);
+    W().OnMenu(Commands::Copy);
+    W().OnMenu(Commands::Paste);
     ExpectAt(W().m_SelObject, 0, 0);
     EXPECT_EQ(Selected<Text>()->m_Str, "T");
 
     BEZIER* surface = BezierWith({{4, 4}, {6, 7}});
     RenderWorld(W());
-    W().OnMenu(wxID_COPY);
+    W().OnMenu(Commands::Copy);
     W().OnMouseMove(kW / 2, kH / 2, kW, kH);
     const unsigned int next = W().m_NextName;
-    W().OnMenu(wxID_PASTE);
+    W().OnMenu(Commands::Paste);
     BEZIER* copy = Selected<BEZIER>();
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, surface);
@@ -128,8 +129,8 @@ TEST_F(WorldClipboard, PasteOfEveryKindLandsUnderThePointer) {
 }
 
 TEST_F(WorldClipboard, PasteWithAnEmptyClipboardClearsTheSelection) {
-    W().OnMenu(4);
-    W().OnMenu(wxID_PASTE);
+    W().OnMenu(Commands::NewSphere);
+    W().OnMenu(Commands::Paste);
     EXPECT_EQ(W().m_SelObject, nullptr);
     EXPECT_EQ(W().m_NextName, 3u);  // the name is used up all the same
     EXPECT_EQ(Count(), 2);
@@ -145,11 +146,11 @@ TEST_F(WorldClipboard, PasteBeforeAnyMotionUsesTheCanvasSize) {
         RecordingView view;
         view.m_ViewSize = c.size;
         World world(c.view ? &view : nullptr, c.view ? &view : nullptr);
-        world.OnMenu(4);
-        world.OnMenu(wxID_COPY);
+        world.OnMenu(Commands::NewSphere);
+        world.OnMenu(Commands::Copy);
         world.m_LastMouseX = 512;
         world.m_LastMouseY = 384;
-        world.OnMenu(wxID_PASTE);
+        world.OnMenu(Commands::Paste);
         const Tool::Vector3D p = Tool::Math::GetOGLPos(512, 384, c.size.x, c.size.y);
         ASSERT_NE(world.m_SelObject, nullptr);
         const Tool::Vector3D at = world.m_SelObject->GetCoords();
@@ -159,8 +160,8 @@ TEST_F(WorldClipboard, PasteBeforeAnyMotionUsesTheCanvasSize) {
 
         // The re-insert of a cut object too: it goes to the release pixel, 512, 384 when
         // there never was one.
-        world.OnMenu(wxID_CUT);
-        world.OnMenu(11);
+        world.OnMenu(Commands::Cut);
+        world.OnMenu(Commands::Undo);
         ASSERT_NE(world.m_SelObject, nullptr);
         EXPECT_FLOAT_EQ(world.m_SelObject->GetCoords().x, p.x + 2);
         EXPECT_FLOAT_EQ(world.m_SelObject->GetCoords().y, p.y - 2);
@@ -168,7 +169,7 @@ TEST_F(WorldClipboard, PasteBeforeAnyMotionUsesTheCanvasSize) {
 }
 
 TEST_F(WorldClipboard, CutThenUndoReinsertsACopy) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     W().m_SelObject = nullptr;
     const PixelPos start = At(0, 0);
@@ -178,7 +179,7 @@ TEST_F(WorldClipboard, CutThenUndoReinsertsACopy) {
     W().OnMouseLUp(700, 250);
     W().OnMouseMove(100, 100, kW, kH);  // the pointer wanders off
 
-    W().OnMenu(wxID_CUT);
+    W().OnMenu(Commands::Cut);
     EXPECT_EQ(m_View.Field(4), "Ready to paste");
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(W().m_SelObject, nullptr);
@@ -186,7 +187,7 @@ TEST_F(WorldClipboard, CutThenUndoReinsertsACopy) {
     EXPECT_TRUE(W().m_PastePending);
     EXPECT_EQ(W().m_Memory.m_UndoX, 700);
 
-    W().OnMenu(11);
+    W().OnMenu(Commands::Undo);
     EXPECT_EQ(m_View.Field(4), "Just undone!");
     Sphere* back = Selected<Sphere>();
     ASSERT_NE(back, nullptr);
@@ -198,13 +199,13 @@ TEST_F(WorldClipboard, CutThenUndoReinsertsACopy) {
     ExpectAt(back, p.x + 2, p.y - 2);
 
     // The copy carries no undo toggle: the next undo goes to the constructed redo (0, 0).
-    W().OnMenu(11);
+    W().OnMenu(Commands::Undo);
     ExpectAt(back, 0, 0);
     EXPECT_TRUE(back->isUndoToggle());
 }
 
 TEST_F(WorldClipboard, UndoAndRedoToggleTheLastDrag) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     dynamic_cast<Quadric*>(sphere)->ChangeCoords(1.75f, -2.5f, 1);
     W().m_SelObject = nullptr;
@@ -214,12 +215,12 @@ TEST_F(WorldClipboard, UndoAndRedoToggleTheLastDrag) {
     W().OnMouseMove(603, 200, kW, kH);
     W().OnMouseLUp(603, 200);
     const Tool::Vector3D end = sphere->GetCoords();
-    W().OnMenu(wxID_COPY);  // a copy does not stand in the way
+    W().OnMenu(Commands::Copy);  // a copy does not stand in the way
     // Undo and redo positions are whole numbers: back to (1, -2), then alternating.
     const float xs[] = {1, std::trunc(end.x), 1, std::trunc(end.x)};
     const float ys[] = {-2, std::trunc(end.y), -2, std::trunc(end.y)};
     for (int i = 0; i < 4; ++i) {
-        W().OnMenu(i % 2 ? 12 : 11);
+        W().OnMenu(i % 2 ? Commands::Redo : Commands::Undo);
         ExpectAt(sphere, xs[i], ys[i]);
         EXPECT_EQ(W().m_ClipMode, 0);
     }
@@ -228,13 +229,13 @@ TEST_F(WorldClipboard, UndoAndRedoToggleTheLastDrag) {
 
 TEST_F(WorldClipboard, UndoWithoutADragGoesToTheConstructedRedo) {
     W().m_CenterX = 5;
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     ExpectAt(W().m_SelObject, 5, 0);
-    W().OnMenu(11);
+    W().OnMenu(Commands::Undo);
     ExpectAt(W().m_SelObject, 0, 0);
     // Nothing selected: nothing to undo.
     W().m_SelObject = nullptr;
-    W().OnMenu(12);
+    W().OnMenu(Commands::Redo);
     EXPECT_EQ(Count(), 2);
 }
 
@@ -253,17 +254,17 @@ TEST_F(WorldClipboard, UndoWithAPointSelectedActsOnThePoint) {
     const Tool::Vector3D moved = point->GetVectorT();
 
     // A copy or cut with a point selected does nothing (the message is still written).
-    W().OnMenu(wxID_CUT);
+    W().OnMenu(Commands::Cut);
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(W().m_Memory.m_Clip, nullptr);
     EXPECT_EQ(m_View.Field(4), "Ready to paste");
     W().m_ClipMode = 1;
 
-    W().OnMenu(11);
+    W().OnMenu(Commands::Undo);
     EXPECT_FLOAT_EQ(point->GetVectorT().x, std::trunc(before.x));
     EXPECT_FLOAT_EQ(point->GetVectorT().y, std::trunc(before.y));
     EXPECT_EQ(W().m_ClipMode, 1);
-    W().OnMenu(12);
+    W().OnMenu(Commands::Redo);
     EXPECT_FLOAT_EQ(point->GetVectorT().x, std::trunc(moved.x));
     EXPECT_FLOAT_EQ(point->GetVectorT().y, std::trunc(moved.y));
     // The other point never moved.
@@ -272,7 +273,11 @@ TEST_F(WorldClipboard, UndoWithAPointSelectedActsOnThePoint) {
 }
 
 TEST_F(WorldClipboard, MemoryCopiesEveryClass) {
-    for (int code : {1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18}) {
+    for (int code :
+         {Commands::NewNurbs, Commands::NewBezier, Commands::NewCylinder, Commands::NewSphere,
+          Commands::NewCone, Commands::NewTeapot, Commands::NewTetrahedron, Commands::NewOctahedron,
+          Commands::NewDodecahedron, Commands::NewIcosahedron, Commands::NewRhombicDodecahedron,
+          Commands::NewTorus}) {
         World world(&m_View, &m_View);
         world.OnMenu(code);
         Box* source = world.m_SelObject;

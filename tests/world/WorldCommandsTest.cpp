@@ -7,6 +7,7 @@
 
 #include "ItemList.h"
 #include "WorldFixture.h"
+#include "scene/Commands.h"
 
 namespace {
 
@@ -23,18 +24,18 @@ TEST_F(WorldCommands, EveryCreationCode) {
         const char* message;
         float w, h;
     } cases[] = {
-        {1, "NURBS", "Add control points", 0, 0},
-        {2, "BEZIER", "Add control points", 0, 0},
-        {3, "Cylinder", "Change dimensions or move", 2, 5},
-        {4, "Sphere", "Change dimensions or move", 2, 2},
-        {5, "Cone", "Change dimension or move", 2, 5},
-        {6, "Teapot", "Change dimension or move", 2, 2},
-        {13, "Tetrahedron", "Change dimension or move", 2, 2},
-        {14, "Octahedron", "Change dimension or move", 2, 2},
-        {15, "Dodecahedron", "Change dimension or move", 2, 2},
-        {16, "Icosahedron", "Change dimension or move", 2, 2},
-        {17, "RhombicDodecahedron", "Change dimension or move", 2, 2},
-        {18, "Torus", "Change dimension or move", 2, 2},
+        {Commands::NewNurbs, "NURBS", "Add control points", 0, 0},
+        {Commands::NewBezier, "BEZIER", "Add control points", 0, 0},
+        {Commands::NewCylinder, "Cylinder", "Change dimensions or move", 2, 5},
+        {Commands::NewSphere, "Sphere", "Change dimensions or move", 2, 2},
+        {Commands::NewCone, "Cone", "Change dimension or move", 2, 5},
+        {Commands::NewTeapot, "Teapot", "Change dimension or move", 2, 2},
+        {Commands::NewTetrahedron, "Tetrahedron", "Change dimension or move", 2, 2},
+        {Commands::NewOctahedron, "Octahedron", "Change dimension or move", 2, 2},
+        {Commands::NewDodecahedron, "Dodecahedron", "Change dimension or move", 2, 2},
+        {Commands::NewIcosahedron, "Icosahedron", "Change dimension or move", 2, 2},
+        {Commands::NewRhombicDodecahedron, "RhombicDodecahedron", "Change dimension or move", 2, 2},
+        {Commands::NewTorus, "Torus", "Change dimension or move", 2, 2},
     };
     W().m_CenterX = 3;
     W().m_CenterY = -6;
@@ -68,9 +69,10 @@ TEST_F(WorldCommands, EveryCreationCode) {
 }
 
 TEST_F(WorldCommands, UnlistedCodesDoNothing) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     m_View.ClearFields();
     const unsigned int next = W().m_NextName;
+    // Codes that name no command (7 to 10 are free numbers among the program's own).
     for (int code : {0, 7, 8, 9, 10, 19, 5000, 6008, -1}) {
         W().OnMenu(code);
         W().OnSetControlOrder(code);
@@ -79,16 +81,16 @@ TEST_F(WorldCommands, UnlistedCodesDoNothing) {
     EXPECT_EQ(W().m_NextName, next);
     EXPECT_TRUE(m_View.m_StatusLog.empty());
     EXPECT_TRUE(m_View.m_Messages.empty());
-    // 6007 without a quadric selected does nothing at all.
+    // TransformQuadric without a quadric selected does nothing at all.
     for (Box* sel : {static_cast<Box*>(nullptr), static_cast<Box*>(W().m_Axis)}) {
         W().m_SelObject = sel;
         W().m_KeepStatus = true;
-        W().OnMenu(6007);
+        W().OnMenu(Commands::TransformQuadric);
         EXPECT_FALSE(W().GetInModelMove());
         EXPECT_TRUE(W().m_KeepStatus);
     }
-    W().OnMenu(2);
-    W().OnMenu(6007);
+    W().OnMenu(Commands::NewBezier);
+    W().OnMenu(Commands::TransformQuadric);
     EXPECT_FALSE(W().GetInModelMove());
 }
 
@@ -96,11 +98,11 @@ TEST_F(WorldCommands, EditCodesWriteTheirMessagesWhateverTheyFound) {
     struct Case {
         int code;
         const char* message;
-    } cases[] = {{11, "Just undone!"},
-                 {12, "Just redone!"},
-                 {5031, "Ready to paste"},
-                 {5032, "Ready to paste"},
-                 {5038, "Object deleted"}};
+    } cases[] = {{Commands::Undo, "Just undone!"},
+                 {Commands::Redo, "Just redone!"},
+                 {Commands::Cut, "Ready to paste"},
+                 {Commands::Copy, "Ready to paste"},
+                 {Commands::Delete, "Object deleted"}};
     for (const Case& c : cases) {
         W().m_KeepStatus = false;
         m_View.ClearFields();
@@ -111,7 +113,7 @@ TEST_F(WorldCommands, EditCodesWriteTheirMessagesWhateverTheyFound) {
     // Paste writes nothing and keeps the flag as it was.
     W().m_KeepStatus = false;
     m_View.ClearFields();
-    W().OnMenu(5033);
+    W().OnMenu(Commands::Paste);
     EXPECT_TRUE(m_View.m_StatusLog.empty());
     EXPECT_FALSE(W().m_KeepStatus);
 }
@@ -137,7 +139,7 @@ TEST_F(WorldCommands, KeysWithTheirFormatsMessagesAndResults) {
     };
     for (const Case& c : cases) {
         World world(&m_View, &m_View);
-        world.OnMenu(4);
+        world.OnMenu(Commands::NewSphere);
         world.m_KeepStatus = false;
         m_View.ClearFields();
         EXPECT_EQ(world.OnKeyDown(c.key), c.result) << c.key;
@@ -147,25 +149,25 @@ TEST_F(WorldCommands, KeysWithTheirFormatsMessagesAndResults) {
 }
 
 TEST_F(WorldCommands, SpinMessagesGiveWayToAStandingMessageOrDrag) {
-    W().OnMenu(4);  // keeps "Change dimensions or move"
+    W().OnMenu(Commands::NewSphere);  // keeps "Change dimensions or move"
     EXPECT_FALSE(W().OnKeyDown(WXK_UP));
     EXPECT_EQ(m_View.Field(4), "Change dimensions or move");
     EXPECT_EQ(m_View.Field(2), "X-angle = 5.000 :: Y-angle = 0.000");
     EXPECT_EQ(W().m_SelObject->GetAngleX(), 5.0f);
     W().m_KeepStatus = false;
     W().m_LeftDown = true;
-    W().OnSetControlOrder(6021);
+    W().OnSetControlOrder(Commands::RotateYPlus);
     EXPECT_EQ(m_View.Field(4), "Change dimensions or move");
     EXPECT_EQ(m_View.Field(2), "X-angle =   5, Y-angle = 5.000");
     W().m_LeftDown = false;
-    W().OnSetControlOrder(6022);
+    W().OnSetControlOrder(Commands::RotateYMinus);
     EXPECT_EQ(m_View.Field(4), "Action rotating Y-");
     EXPECT_EQ(m_View.Field(2), "X-angle = 5.000, Y-angle = 0.000");
 }
 
 TEST_F(WorldCommands, SpinWithoutSelection) {
     // The controller's two codes say so in a box; the arrow keys stay silent.
-    for (int code : {6021, 6022}) {
+    for (int code : {Commands::RotateYPlus, Commands::RotateYMinus}) {
         m_View.m_Messages.clear();
         W().OnSetControlOrder(code);
         ASSERT_EQ(m_View.m_Messages.size(), 1u);
@@ -188,9 +190,9 @@ TEST_F(WorldCommands, ZoomStopsAtItsLimitsButStillTalks) {
         int key;
         float limit;
         const char* message;
-    } cases[] = {{6020, 0, 250, "Zooming Z+"},
+    } cases[] = {{Commands::ZoomIn, 0, 250, "Zooming Z+"},
                  {0, WXK_NUMPAD_ADD, 250, "Zooming Z+"},
-                 {6019, 0, -250, "Zooming Z-"},
+                 {Commands::ZoomOut, 0, -250, "Zooming Z-"},
                  {0, WXK_NUMPAD_SUBTRACT, -250, "Zooming Z-"}};
     for (const Case& c : cases) {
         World world(&m_View, &m_View);
@@ -228,7 +230,7 @@ TEST_F(WorldCommands, SceneRotationWrapsByRemainder) {
 }
 
 TEST_F(WorldCommands, SceneRotationPlacesObjects) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     sphere->Paste(0, 1, 0, 0);  // model (0, 1, 1)
     sphere->SetPassR(false);    // placed for the unrotated scene
@@ -242,9 +244,9 @@ TEST_F(WorldCommands, SceneRotationPlacesObjects) {
 }
 
 TEST_F(WorldCommands, PanCodesAndPlacement) {
-    W().OnSetControlOrder(6018);
-    W().OnSetControlOrder(6018);
-    W().OnMenu(5);
+    W().OnSetControlOrder(Commands::PanRight);
+    W().OnSetControlOrder(Commands::PanRight);
+    W().OnMenu(Commands::NewCone);
     EXPECT_EQ(W().m_SelObject->GetCoords().x, 6.0f);
     W().OnText("abc");
     EXPECT_EQ(W().m_SelObject->GetCoords().x, 0.0f);
@@ -252,7 +254,11 @@ TEST_F(WorldCommands, PanCodesAndPlacement) {
     struct Case {
         int code;
         float x, y;
-    } cases[] = {{5120, 6, 3}, {5121, 6, 0}, {5121, 6, -3}, {6017, 3, -3}, {6023, 0, 0}};
+    } cases[] = {{Commands::PanUp, 6, 3},
+                 {Commands::PanDown, 6, 0},
+                 {Commands::PanDown, 6, -3},
+                 {Commands::PanLeft, 3, -3},
+                 {Commands::CenterView, 0, 0}};
     for (const Case& c : cases) {
         W().OnSetControlOrder(c.code);
         EXPECT_EQ(W().m_CenterX, c.x);
@@ -276,8 +282,8 @@ TEST_F(WorldCommands, TextIsPlacedAtTheOriginAndSized) {
 }
 
 TEST_F(WorldCommands, ComboEntriesAndSelection) {
-    W().OnMenu(4);
-    W().OnMenu(1);
+    W().OnMenu(Commands::NewSphere);
+    W().OnMenu(Commands::NewNurbs);
     Entries entries;
     W().OnComboObject(entries);
     ASSERT_EQ(entries.m_Items.size(), 3u);
@@ -313,7 +319,7 @@ TEST_F(WorldCommands, ColourAndAlphaApplyToTheSelection) {
     wxColour red(255, 0, 0);
     W().OnColor(red);  // nothing selected
     W().OnAlpha(30);
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     W().OnColor(red);
     W().OnAlpha(40);
     EXPECT_EQ(W().m_SelObject->m_Color, red);

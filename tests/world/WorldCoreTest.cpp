@@ -1,6 +1,7 @@
 // The scene core: a fresh and a reset scene, and what Render draws in normal painting,
 // during a pick and during an image export.
 #include "WorldFixture.h"
+#include "scene/Commands.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ TEST_F(WorldCore, FreshSceneHoldsOnlyTheAxis) {
     EXPECT_EQ(W().m_SelObject, nullptr);
     EXPECT_EQ(W().m_SelPoint, nullptr);
     EXPECT_EQ(W().m_NextName, 1u);
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     EXPECT_EQ(Nth(1)->GetName(), 1u);
 }
 
 TEST_F(WorldCore, ResetKeepsClipboardMouseAndViewSize) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     W().OnMouseMove(300, 200, 800, 600);
-    W().OnCopyPaste(World::kCopy);
+    W().OnCopyPaste(Commands::ClipCopy);
     W().m_Zoom = 10;
     W().m_SceneAngleX = 20;
     W().Destroy();
@@ -55,13 +56,13 @@ TEST_F(WorldCore, ResetKeepsClipboardMouseAndViewSize) {
     EXPECT_EQ(W().m_ViewWidth, 800);
     ASSERT_NE(W().m_Memory.m_Clip, nullptr);
     // A paste after the reset inserts the object copied from the old scene.
-    W().OnCopyPaste(World::kPaste);
+    W().OnCopyPaste(Commands::ClipPaste);
     EXPECT_NE(Selected<Sphere>(), nullptr);
     EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(WorldCore, SavingLeavesOutEveryDecoration) {
-    W().OnMenu(4);  // a selected sphere: frame and handle
+    W().OnMenu(Commands::NewSphere);  // a selected sphere: frame and handle
     BEZIER* surface = BezierWith({{-10, 5}, {-6, 8}});
     W().m_SelObject = surface;
     W().m_SelPoint = surface->GetCtrlPoints()->GetFirst()->GetData();
@@ -89,7 +90,7 @@ TEST_F(WorldCore, SavingLeavesOutEveryDecoration) {
 }
 
 TEST_F(WorldCore, OnlyTheSelectedObjectHasAFrame) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     W().m_SelObject = nullptr;
     EXPECT_EQ(RenderWorld(W()).Count(0, 0, kW, kH, Yellow), 0);
@@ -133,12 +134,12 @@ TEST_F(WorldCore, SurfaceWithTooFewPointsShowsPointsAndHandleOnly) {
 
 TEST_F(WorldCore, NullViewAndMessagesAreAllowed) {
     World world(nullptr, nullptr);
-    world.OnMenu(4);
+    world.OnMenu(Commands::NewSphere);
     world.OnMouseMove(10, 10, kW, kH);
-    world.OnSetControlOrder(6021);
+    world.OnSetControlOrder(Commands::RotateYPlus);
     world.m_SelObject = nullptr;
-    world.OnSetControlOrder(6021);
-    world.OnCopyPaste(World::kPaste);
+    world.OnSetControlOrder(Commands::RotateYPlus);
+    world.OnCopyPaste(Commands::ClipPaste);
     wxString line;
     EXPECT_TRUE(world.OnXMLFileSave(line));
     EXPECT_FALSE(world.OnXMLFileOpen("hello"));

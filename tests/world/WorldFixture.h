@@ -10,6 +10,7 @@
 #include "GLTestContext.h"
 #include "RecordingView.h"
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
@@ -45,7 +46,7 @@ protected:
     // A new Bezier surface (command 2) with points added by right clicks at the pixels of
     // the given scene points (no pick needed: the clicks hit nothing that matters).
     BEZIER* BezierWith(std::initializer_list<std::pair<float, float>> points) {
-        W().OnMenu(2);
+        W().OnMenu(Commands::NewBezier);
         BEZIER* surface = Selected<BEZIER>();
         for (const auto& pt : points) {
             const PixelPos p = ScenePixel(pt.first, pt.second);

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "scene/Commands.h"
 
 using WorldMouse = WorldFixture;
 
 namespace {
 
 Sphere* PlaceSphere(World& world, float x, float y, float z) {
-    world.OnMenu(4);
+    world.OnMenu(Commands::NewSphere);
     Sphere* sphere = dynamic_cast<Sphere*>(world.m_SelObject);
     sphere->ChangeCoords(x, y, z);
     world.m_SelObject = nullptr;
@@ -77,7 +78,7 @@ TEST_F(WorldMouse, ClickOnADenseStackSelectsItsFirstObject) {
 }
 
 TEST_F(WorldMouse, ClickOnEmptySpaceClearsAndShowsThePreviousAngles) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     W().m_SelObject->Spin(30, -45);
     W().OnMouseLDown(PickPixel(1000, 20));
     EXPECT_EQ(W().m_SelObject, nullptr);
@@ -85,17 +86,17 @@ TEST_F(WorldMouse, ClickOnEmptySpaceClearsAndShowsThePreviousAngles) {
     EXPECT_EQ(m_View.Field(2), "X-angle = 30.000 :: Y-angle = -45.000");
     EXPECT_EQ(m_View.Field(4), "Ready to get orders");
     // An overflowed selection buffer matches nothing, and the World deletes every record.
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     W().OnMouseLDown(new Tool::Idents(-1));
     EXPECT_EQ(W().m_SelObject, nullptr);
     EXPECT_EQ(m_View.Field(2), "X-angle = 0.000 :: Y-angle = 0.000");
 }
 
 TEST_F(WorldMouse, PickingAnObjectResetsFlagsAndTakesItsAngles) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     sphere->Spin(20, 10);
-    W().OnCopyPaste(World::kCopy);
+    W().OnCopyPaste(Commands::ClipCopy);
     ASSERT_TRUE(W().m_PastePending);
     ASSERT_TRUE(W().m_KeepStatus);
     W().m_SelObject = nullptr;
@@ -134,7 +135,7 @@ TEST_F(WorldMouse, ControlPointIsPickedOnlyWhileItsSurfaceIsSelected) {
 }
 
 TEST_F(WorldMouse, RightClickAddsPointsWithinExclusiveBounds) {
-    W().OnMenu(2);
+    W().OnMenu(Commands::NewBezier);
     Surface* surface = Selected<Surface>();
     struct Case {
         float centerX, centerY;
@@ -165,7 +166,7 @@ TEST_F(WorldMouse, RightClickAddsPointsWithinExclusiveBounds) {
 }
 
 TEST_F(WorldMouse, SixtyFifthPointIsRefusedWithTheArrowCursor) {
-    W().OnMenu(1);
+    W().OnMenu(Commands::NewNurbs);
     NURBS* surface = Selected<NURBS>();
     for (int i = 0; i < 64; ++i)
         W().OnMouseRDown(100 + 10 * (i % 8), 100 + 10 * (i / 8), new Tool::Idents(0), kW, kH);
@@ -184,7 +185,7 @@ TEST_F(WorldMouse, NoPointWhilePastePendingOrOnTheHandleOrSelectedPoint) {
     RenderWorld(W());
 
     // Copy: paste pending, right clicks add nothing until a pick clears it.
-    W().OnCopyPaste(World::kCopy);
+    W().OnCopyPaste(Commands::ClipCopy);
     RightClick(100, 100);
     EXPECT_EQ(surface->m_LimitCount, 2);
     EXPECT_FALSE(W().GetInModeling());
@@ -210,7 +211,7 @@ TEST_F(WorldMouse, NoPointWhilePastePendingOrOnTheHandleOrSelectedPoint) {
 }
 
 TEST_F(WorldMouse, DragMovesTheSelectionAndRecordsItsStart) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     W().m_SelObject = nullptr;
     const PixelPos start = At(0, 0);
@@ -243,7 +244,7 @@ TEST_F(WorldMouse, UndoPointNeedsBothCoordinatesChanged) {
     } cases[] = {{0, 0, false}, {40, 0, false}, {0, 40, false}, {40, 40, true}};
     for (const Case& c : cases) {
         World world(&m_View, &m_View);
-        world.OnMenu(4);
+        world.OnMenu(Commands::NewSphere);
         Box* sphere = world.m_SelObject;
         world.m_SelObject = nullptr;
         const PixelPos start = ProjectToWindow(world, 0, 0, 1);
@@ -283,7 +284,7 @@ TEST_F(WorldMouse, DraggingAControlPointMovesOnlyThePoint) {
 }
 
 TEST_F(WorldMouse, WheelStepsTheTargetOnceAlongZ) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
     struct Case {
         int steps;
@@ -305,9 +306,9 @@ TEST_F(WorldMouse, WheelStepsTheTargetOnceAlongZ) {
 }
 
 TEST_F(WorldMouse, TransformModeResizesFromThePointer) {
-    W().OnMenu(3);  // cylinder 2 x 5
+    W().OnMenu(Commands::NewCylinder);  // cylinder 2 x 5
     Box* cylinder = W().m_SelObject;
-    W().OnMenu(6007);
+    W().OnMenu(Commands::TransformQuadric);
     ASSERT_TRUE(W().GetInModelMove());
     EXPECT_EQ(m_View.Field(4), "Transforming. Press right button to finish");
     W().OnMouseMove(100, 60, kW, kH);
@@ -322,9 +323,9 @@ TEST_F(WorldMouse, TransformModeResizesFromThePointer) {
     EXPECT_EQ(cylinder->GetWidth(), 5.0f);
 
     // A one-parameter shape follows the X pixel only.
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     Box* sphere = W().m_SelObject;
-    W().OnMenu(6007);
+    W().OnMenu(Commands::TransformQuadric);
     W().OnMouseMove(60, 1, kW, kH);
     EXPECT_EQ(sphere->GetWidth(), 3.0f);
     EXPECT_EQ(sphere->GetHeight(), 3.0f);
@@ -355,7 +356,7 @@ TEST_F(WorldMouse, SpinningASurfaceTurnsItsPointsAboutTheirMean) {
 }
 
 TEST_F(WorldMouse, SceneRotationAfterAPickFirstGivesTheAxisTheSceneAngles) {
-    W().OnMenu(4);
+    W().OnMenu(Commands::NewSphere);
     W().m_SelObject->Spin(40, 0);
     W().m_SelObject = nullptr;
     ClickScene(0, 0);

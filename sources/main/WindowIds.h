@@ -1,0 +1,54 @@
+// The identifiers of the program's own windows, menu items and tools (the file, edit and help
+// commands use the toolkit's standard ones). Where an item sends a command code that equals
+// its identifier, the number is the command's (scene/Commands.h) or the export format's.
+#pragma once
+
+#include "render/GLScene.h"
+#include "scene/Commands.h"
+#include "scene/SceneExport.h"
+
+namespace WindowId {
+
+enum : int {
+    // The Surface menu: one item per shape kind.
+    Nurbs = 6001,
+    Bezier = 6002,
+    Cylinder = 6003,
+    Sphere = 6004,
+    Cone = 6005,
+    Teapot = 6006,
+    Tetrahedron = 6024,
+    Octahedron = 6025,
+    Dodecahedron = 6026,
+    Icosahedron = 6027,
+    RhombicDodecahedron = 6028,
+    Torus = 6029,
+    // The canvas's context menu.
+    TransformQuadric = Commands::TransformQuadric,
+    // The export menu.
+    ExportJpeg = GLScene::kExportJpeg,
+    ExportPng = GLScene::kExportPng,
+    ExportBmp = GLScene::kExportBmp,
+    ExportObj = SceneExport::kExportObj,
+    ExportStl = SceneExport::kExportStl,
+    // Text and colour commands, the toolbar's slider and object selector.
+    Text = 6011,
+    Color = 6013,
+    AlphaSlider = 6014,
+    ObjectSelector = 6015,
+    // The splash window's timer and the about box's credits.
+    SplashTimer = 6012,
+    Credits = 5105,
+    // The controller's buttons.
+    ControlZoomOut = Commands::ZoomOut,
+    ControlUp = Commands::PanUp,
+    ControlZoomIn = Commands::ZoomIn,
+    ControlLeft = Commands::PanLeft,
+    ControlCenter = Commands::CenterView,
+    ControlRight = Commands::PanRight,
+    ControlRotateYMinus = Commands::RotateYMinus,
+    ControlDown = Commands::PanDown,
+    ControlRotateYPlus = Commands::RotateYPlus,
+};
+
+}  // namespace WindowId

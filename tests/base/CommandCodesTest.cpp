@@ -1,0 +1,84 @@
+// The numbers behind the command names and window identifiers: every other file uses the
+// names, so this table is the one place that says which number each name stands for.
+#include <gtest/gtest.h>
+
+#include "main/WindowIds.h"
+#include "scene/Commands.h"
+
+TEST(CommandCodes, EveryNameHasItsNumber) {
+    struct Pin {
+        const char* name;
+        int value, number;
+    } pins[] = {
+        // World::OnMenu
+        {"NewNurbs", Commands::NewNurbs, 1},
+        {"NewBezier", Commands::NewBezier, 2},
+        {"NewCylinder", Commands::NewCylinder, 3},
+        {"NewSphere", Commands::NewSphere, 4},
+        {"NewCone", Commands::NewCone, 5},
+        {"NewTeapot", Commands::NewTeapot, 6},
+        {"Undo", Commands::Undo, 11},
+        {"Redo", Commands::Redo, 12},
+        {"NewTetrahedron", Commands::NewTetrahedron, 13},
+        {"NewOctahedron", Commands::NewOctahedron, 14},
+        {"NewDodecahedron", Commands::NewDodecahedron, 15},
+        {"NewIcosahedron", Commands::NewIcosahedron, 16},
+        {"NewRhombicDodecahedron", Commands::NewRhombicDodecahedron, 17},
+        {"NewTorus", Commands::NewTorus, 18},
+        {"Cut", Commands::Cut, 5031},
+        {"Copy", Commands::Copy, 5032},
+        {"Paste", Commands::Paste, 5033},
+        {"Delete", Commands::Delete, 5038},
+        {"TransformQuadric", Commands::TransformQuadric, 6007},
+        // World::OnSetControlOrder
+        {"PanUp", Commands::PanUp, 5120},
+        {"PanDown", Commands::PanDown, 5121},
+        {"PanLeft", Commands::PanLeft, 6017},
+        {"PanRight", Commands::PanRight, 6018},
+        {"ZoomOut", Commands::ZoomOut, 6019},
+        {"ZoomIn", Commands::ZoomIn, 6020},
+        {"RotateYPlus", Commands::RotateYPlus, 6021},
+        {"RotateYMinus", Commands::RotateYMinus, 6022},
+        {"CenterView", Commands::CenterView, 6023},
+        // World::OnCopyPaste
+        {"ClipCopy", Commands::ClipCopy, 7},
+        {"ClipPaste", Commands::ClipPaste, 8},
+        {"ClipCut", Commands::ClipCut, 9},
+        // Window identifiers
+        {"WindowId::Nurbs", WindowId::Nurbs, 6001},
+        {"WindowId::Bezier", WindowId::Bezier, 6002},
+        {"WindowId::Cylinder", WindowId::Cylinder, 6003},
+        {"WindowId::Sphere", WindowId::Sphere, 6004},
+        {"WindowId::Cone", WindowId::Cone, 6005},
+        {"WindowId::Teapot", WindowId::Teapot, 6006},
+        {"WindowId::TransformQuadric", WindowId::TransformQuadric, 6007},
+        {"WindowId::ExportJpeg", WindowId::ExportJpeg, 6008},
+        {"WindowId::ExportPng", WindowId::ExportPng, 6009},
+        {"WindowId::ExportBmp", WindowId::ExportBmp, 6010},
+        {"WindowId::Text", WindowId::Text, 6011},
+        {"WindowId::SplashTimer", WindowId::SplashTimer, 6012},
+        {"WindowId::Color", WindowId::Color, 6013},
+        {"WindowId::AlphaSlider", WindowId::AlphaSlider, 6014},
+        {"WindowId::ObjectSelector", WindowId::ObjectSelector, 6015},
+        {"WindowId::ControlLeft", WindowId::ControlLeft, 6017},
+        {"WindowId::ControlRight", WindowId::ControlRight, 6018},
+        {"WindowId::ControlZoomOut", WindowId::ControlZoomOut, 6019},
+        {"WindowId::ControlZoomIn", WindowId::ControlZoomIn, 6020},
+        {"WindowId::ControlRotateYPlus", WindowId::ControlRotateYPlus, 6021},
+        {"WindowId::ControlRotateYMinus", WindowId::ControlRotateYMinus, 6022},
+        {"WindowId::ControlCenter", WindowId::ControlCenter, 6023},
+        {"WindowId::ControlUp", WindowId::ControlUp, 5120},
+        {"WindowId::ControlDown", WindowId::ControlDown, 5121},
+        {"WindowId::Tetrahedron", WindowId::Tetrahedron, 6024},
+        {"WindowId::Octahedron", WindowId::Octahedron, 6025},
+        {"WindowId::Dodecahedron", WindowId::Dodecahedron, 6026},
+        {"WindowId::Icosahedron", WindowId::Icosahedron, 6027},
+        {"WindowId::RhombicDodecahedron", WindowId::RhombicDodecahedron, 6028},
+        {"WindowId::Torus", WindowId::Torus, 6029},
+        {"WindowId::Credits", WindowId::Credits, 5105},
+        {"WindowId::ExportObj", WindowId::ExportObj, 6101},
+        {"WindowId::ExportStl", WindowId::ExportStl, 6102},
+    };
+    for (const Pin& pin : pins)
+        EXPECT_EQ(pin.value, pin.number) << pin.name;
+}
