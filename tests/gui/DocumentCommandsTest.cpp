@@ -289,7 +289,7 @@ TEST_F(DocumentCommandsTest, TheTitleNamesTheDocumentAfterASuccessfulSaveAsOrOpe
     const wxString fresh = "ZORVShape Surface Editor";
     const wxString dash = wxString::FromUTF8(" \xE2\x80\x94 ");
     EXPECT_EQ(m_Frame->GetTitle(), fresh);
-    Command(6004);
+    Command(WindowId::Sphere);
     m_Frame->m_Paths = {m_Dir.File("no-such-folder/scene.xml")};
     Command(wxID_SAVEAS);
     EXPECT_EQ(m_Frame->GetTitle(), fresh) << "a failed save named the document";
