@@ -401,7 +401,7 @@ void FrameOurs(benchmark::State& state, int n) {
     ReferenceFrame(n);
     Context();
     ParallelFrame pool;
-    pool.Start();
+    pool.WaitUntilReady();
     state.counters["threads"] = pool.Threads();
     TimeFullFrames(state, n, pool);
 }
@@ -444,7 +444,7 @@ void FrameStrips(benchmark::State& state, int n, int threads) {
     ReferenceFrame(n);
     Context();
     ParallelFrame pool(threads);
-    if (!pool.Start() || pool.Threads() != threads) {
+    if (!pool.WaitUntilReady() || pool.Threads() != threads) {
         state.SkipWithError("the threads' contexts did not start");
         return;
     }

@@ -8,10 +8,11 @@
 ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas) : wxGLContext(canvas) {
     SetCurrent(*canvas);
     GLScene::SetFixedState();
-    // The workers start with the first frame of a large scene and connect to the display the
-    // toolkit uses ($DISPLAY); when they cannot, or on one processor, every frame is drawn on
-    // this thread.
+    // The workers start now, beside the first frames, and connect to the display the toolkit
+    // uses ($DISPLAY); until they are ready, when they cannot start, on one processor and for
+    // small scenes every frame is drawn on this thread.
     m_FramePool = std::make_unique<ParallelFrame>();
+    m_FramePool->Start();
     GLScene::SetFramePool(m_FramePool.get());
 }
 

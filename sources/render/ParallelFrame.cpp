@@ -32,9 +32,11 @@
 namespace {
 
 // freeglut fills a static vertex cache for each solid on its first use: filled here once,
-// on one thread, before the workers draw. (The teapot rebuilds its cache for every new size
-// and is drawn under a lock of its own.)
+// on the calling thread and into a display list that is never called, before any worker
+// draws. (The teapot rebuilds its cache for every new size and is drawn under a lock.)
 void WarmFreeglutCaches() {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
     glPushMatrix();  // a stroke character moves the matrix on by its width
     glutWireTetrahedron();
     glutWireOctahedron();
@@ -44,7 +46,8 @@ void WarmFreeglutCaches() {
     glutWireTorus(0.5, 1.0, 10, 10);
     glutStrokeCharacter(GLUT_STROKE_ROMAN, 'A');
     glPopMatrix();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEndList();
+    glDeleteLists(list, 1);
 }
 
 // One worker's connection, pbuffer, context and NURBS renderer: made, used and released by
@@ -146,6 +149,7 @@ struct ParallelFrame::Pool {
 
     ~Pool();
     void Run(int index, const std::string& display);
+    int launched = 0;  // threads started
     void Strip(WorkerContext& context, int index, std::vector<unsigned int>& errors);
 };
 
@@ -162,8 +166,6 @@ ParallelFrame::Pool::~Pool() {
 void ParallelFrame::Pool::Run(int index, const std::string& display) {
     WorkerContext context;
     const bool ok = context.Open(display);
-    if (ok && index == 0)
-        WarmFreeglutCaches();
     std::unique_lock<std::mutex> lock(mutex);
     ++started;
     failed = failed || !ok;
@@ -229,58 +231,66 @@ ParallelFrame::ParallelFrame(int threads, const char* display)
     : m_Count(std::min(threads > 0 ? threads : DefaultThreads(), kMaxThreads)),
       m_Display(display ? display : "") {}
 
-bool ParallelFrame::Start() {
+void ParallelFrame::Start() {
     if (m_Tried)
-        return m_Pool != nullptr;
+        return;
     m_Tried = true;
-    const int count = m_Count;
-    if (count <= 1)
-        return false;
-    auto pool = std::make_unique<Pool>();
-    pool->count = count;
-    pool->errors.resize(count);
+    if (m_Count <= 1)
+        return;
+    WarmFreeglutCaches();
+    m_Pool = std::make_unique<Pool>();
+    Pool& pool = *m_Pool;
+    pool.count = m_Count;
+    pool.errors.resize(m_Count);
     const std::string name = m_Display;
-    // The first worker warms freeglut's caches before the others start.
-    auto start = [&](int i) {
+    for (int i = 0; i < m_Count; ++i) {
         try {
-            pool->threads.emplace_back([p = pool.get(), i, name] { p->Run(i, name); });
-            return true;
+            pool.threads.emplace_back([p = &pool, i, name] { p->Run(i, name); });
         } catch (const std::system_error&) {
-            return false;
-        }
-    };
-    int launched = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i == 1) {
-            std::unique_lock<std::mutex> lock(pool->mutex);
-            pool->done.wait(lock, [&] { return pool->started == 1; });
-            if (pool->failed)
-                break;
-        }
-        if (!start(i))
+            std::lock_guard<std::mutex> lock(pool.mutex);
+            pool.failed = true;
             break;
-        ++launched;
+        }
+        ++pool.launched;
     }
+}
+
+bool ParallelFrame::Settle(bool wait) {
+    if (m_Ready)
+        return true;
+    if (!m_Pool)
+        return false;
     {
-        std::unique_lock<std::mutex> lock(pool->mutex);
-        pool->done.wait(lock, [&] { return pool->started == launched; });
-        pool->failed = pool->failed || launched < count;
+        std::unique_lock<std::mutex> lock(m_Pool->mutex);
+        if (wait)
+            m_Pool->done.wait(lock, [&] { return m_Pool->started == m_Pool->launched; });
+        if (m_Pool->started < m_Pool->launched)
+            return false;
+        m_Ready = !m_Pool->failed;
     }
-    // On failure the pool's destructor ends the workers that did start.
-    if (!pool->failed)
-        m_Pool = std::move(pool);
-    return m_Pool != nullptr;
+    // A pool that could not start whole is ended (the workers that did start leave).
+    if (!m_Ready)
+        m_Pool.reset();
+    return m_Ready;
+}
+
+bool ParallelFrame::WaitUntilReady() {
+    Start();
+    return Settle(true);
 }
 
 ParallelFrame::~ParallelFrame() = default;
 
 int ParallelFrame::Threads() const {
-    return m_Pool ? m_Pool->count : 0;
+    return m_Ready ? m_Count : 0;
 }
 
 const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
-    if (w <= 0 || h <= 0 || static_cast<int>(world.GetObjects()->GetCount()) < m_MinObjects ||
-        !Start())
+    if (w <= 0 || h <= 0 || static_cast<int>(world.GetObjects()->GetCount()) < m_MinObjects)
+        return nullptr;
+    // Until every worker has its context the frame is drawn by the caller.
+    Start();
+    if (!Settle(false))
         return nullptr;
     Pool& pool = *m_Pool;
     world.PrepareFrame();

@@ -14,20 +14,23 @@ class ParallelFrame {
 public:
     // A pool of `threads` workers (0: one per processor this process may run on, at most
     // kMaxThreads), each with its own connection to the X display (null: $DISPLAY) and its
-    // own GLX pbuffer, started by the first Draw that needs it (or by Start).
+    // own GLX pbuffer, started by Start or by the first Draw that needs it.
     explicit ParallelFrame(int threads = 0, const char* display = nullptr);
     ~ParallelFrame();
     ParallelFrame(const ParallelFrame&) = delete;
     ParallelFrame& operator=(const ParallelFrame&) = delete;
 
-    static constexpr int kMaxThreads = 16;
+    static constexpr int kMaxThreads = 8;
     // Processors in this process's affinity mask, at most kMaxThreads.
     static int DefaultThreads();
 
-    // Starts the workers once; false (and no pool for good) with one processor or when any
-    // worker cannot start.
-    bool Start();
-    // Workers running (0: none; callers draw the frame themselves).
+    // Starts the workers once, without waiting for them (a context must be current: the
+    // solids' caches are filled on this thread first). Draw starts them when needed.
+    void Start();
+    // Starts the workers and waits until each has its context; false (and no pool for good)
+    // with one processor or when any worker cannot start.
+    bool WaitUntilReady();
+    // Workers ready (0: none yet or none at all; callers draw the frame themselves).
     int Threads() const;
 
     // Scenes with fewer objects are drawn faster by one thread than by waking the pool
@@ -40,14 +43,19 @@ public:
     // glReadPixels gives it; valid until the next Draw. Makes the changes a frame makes to
     // the scene first, on the calling thread, whose current context has the program's fixed
     // state and that viewport (it bounds where each object draws). Null without workers or
-    // for a scene below the minimum of objects.
+    // for a scene below the minimum of objects, and while the workers are still starting.
     const unsigned char* Draw(World& world, int w, int h);
 
 private:
     struct Pool;
+    // Whether every worker has started (waiting for them when wait); a pool that could not
+    // start whole is ended.
+    bool Settle(bool wait);
+
     int m_Count;
     std::string m_Display;
     bool m_Tried = false;
+    bool m_Ready = false;
     std::unique_ptr<Pool> m_Pool;
     int m_MinObjects = kMinObjects;
 };

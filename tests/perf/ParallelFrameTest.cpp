@@ -89,7 +89,7 @@ std::string FirstDifference(const Picture& a, const Picture& b, unsigned int see
 TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
     Context();
     ParallelFrame pool(kThreads);
-    ASSERT_TRUE(pool.Start());
+    ASSERT_TRUE(pool.WaitUntilReady());
     ASSERT_EQ(pool.Threads(), kThreads) << "the workers' contexts did not start";
     pool.SetMinObjects(0);
     OffscreenTarget target;
@@ -125,7 +125,7 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
 TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     Context();
     ParallelFrame none(1);
-    EXPECT_FALSE(none.Start());
+    EXPECT_FALSE(none.WaitUntilReady());
     EXPECT_EQ(none.Threads(), 0);
     RandomScene scene(42);
     World world(nullptr, nullptr);
@@ -135,7 +135,7 @@ TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     // A small scene is left to the calling thread even with workers.
     ParallelFrame two(2);
     EXPECT_EQ(two.Threads(), 0) << "started before a frame needed it";
-    ASSERT_TRUE(two.Start());
+    ASSERT_TRUE(two.WaitUntilReady());
     EXPECT_EQ(two.Draw(world, kW, kH), nullptr);
     const Picture single = RenderWorld(world);
     GLScene::SetFramePool(&none);
