@@ -6,8 +6,9 @@
 //                                                 the far side), move DX pixels right in STEPS
 //                                                 motions, release
 //   zorvguibench expose COUNT                     COUNT exposes of the unchanged canvas
-//   zorvguibench free TIMEOUT_S                   presses Return (into the focused dialog), then
-//                                                 the time until the window answers again
+//   zorvguibench free TIMEOUT_S                   presses Return (into the focused Open dialog),
+//                                                 then the time until the window shows the
+//                                                 scene and answers again
 // Each prints one line of key=value figures in milliseconds.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,10 +90,19 @@ void Largest(Display* d, Window w, Window& best, long& area) {
         XFree(children);
 }
 
+// Windows come and go while the tree is walked (menus, tooltips, a closing dialog): an
+// error about one that has gone is no reason to stop.
+int IgnoreGoneWindow(Display*, XErrorEvent* e) {
+    if (e->error_code != BadWindow && e->error_code != BadDrawable && e->error_code != BadMatch)
+        std::fprintf(stderr, "zorvguibench: X error %d\n", e->error_code);
+    return 0;
+}
+
 bool Open(Session& s) {
     s.display = XOpenDisplay(nullptr);
     if (!s.display)
         return false;
+    XSetErrorHandler(IgnoreGoneWindow);
     const Window root = DefaultRootWindow(s.display);
     const Window editor = FindEditor(s.display, root);
     if (!editor) {
@@ -239,15 +249,41 @@ int Exposes(Session& s, int count) {
     return 0;
 }
 
-// Return into the focused dialog; then exposes every 20 ms until one is answered within
-// 30 ms: the window is free again from the moment that expose was sent.
+// Whether the canvas shows a scene: more than 2 % of a sample of its pixels are not the
+// background grey (an empty scene shows only the small axis).
+bool ShowsScene(Session& s) {
+    XImage* image = XGetImage(s.display, s.canvas, 0, 0, s.width, s.height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    long samples = 0, drawn = 0;
+    for (int y = 0; y < s.height; y += 4)
+        for (int x = 0; x < s.width; x += 4) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const auto grey = [](int v) { return v == 127 || v == 128; };
+            ++samples;
+            if (!(grey(r) && grey(g) && grey(b)))
+                ++drawn;
+        }
+    XDestroyImage(image);
+    return drawn * 50 > samples;
+}
+
+// Return into the focused dialog; once the canvas shows the opened scene, exposes every
+// 20 ms until one is answered within 30 ms: the window is free again from the moment that
+// expose was sent. (An expose answered while the dialog closes, before the open has begun,
+// does not count.)
 int Free(Session& s, double timeoutS) {
     const KeyCode ret = XKeysymToKeycode(s.display, XK_Return);
     const Clock::time_point start = Clock::now();
     XTestFakeKeyEvent(s.display, ret, True, CurrentTime);
     XTestFakeKeyEvent(s.display, ret, False, CurrentTime);
     XFlush(s.display);
-    Collect(s, Clock::now() + std::chrono::milliseconds(100));
+    while (Ms(start, Clock::now()) < timeoutS * 1000) {
+        const auto seen = Collect(s, Clock::now() + std::chrono::milliseconds(20));
+        if (!seen.empty() && ShowsScene(s))
+            break;
+    }
     while (Ms(start, Clock::now()) < timeoutS * 1000) {
         const Clock::time_point sent = Clock::now();
         const double answer = AnswerExpose(s, 20, 0);

@@ -50,14 +50,17 @@ for n in $sizes; do
     for run in $(seq "$runs"); do
         (cd "$scenes" && exec "$editor" >/dev/null 2>&1) &
         editor_pid=$!
-        main=$(timeout 60 xdotool search --sync --onlyvisible --name "ZORVShape Surface Editor" | head -1)
+        main=""
+        while [ -z "$main" ]; do
+            main=$(timeout 60 xdotool search --sync --onlyvisible --name "ZORVShape Surface Editor" 2>/dev/null | head -1)
+        done
         xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
         # Open the scene: the application menu's Open, the name typed into the dialog.
         dialog=""
         for attempt in 1 2 3 4; do
-            xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key o
+            xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key o || true
             dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "Open XML ZORV format" | head -1) && break
-            xdotool key Escape Escape
+            xdotool key Escape Escape || true
         done
         [ -n "$dialog" ] || { echo "the Open dialog did not appear" >&2; exit 1; }
         xdotool windowfocus --sync "$dialog" type --delay 10 "scene-$n.xml"
