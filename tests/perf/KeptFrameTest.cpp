@@ -253,7 +253,7 @@ TEST(KeptFrame, PartsMatchFullFramesDrawnInStrips) {
     Context();
     ParallelFrame pool(3);
     pool.SetMinObjects(0);
-    ASSERT_TRUE(pool.Start());
+    ASSERT_TRUE(pool.WaitUntilReady());
     GLScene::SetFramePool(&pool);
     ExpectFullFramesAfterRandomOperations(3, 24);
     GLScene::SetFramePool(nullptr);
