@@ -43,12 +43,13 @@ int OpenSelectorHeight(const Frame& frame) {
     return height;
 }
 
-// Rests the pointer on p until a tooltip shows; a motion into a window that is still being
-// mapped is not seen, so the pointer is nudged by a pixel now and then.
+// Rests the pointer on p until a tooltip shows. A motion into a window that is still being
+// mapped is not seen, so the pointer is nudged by a pixel when nothing shows for a while;
+// not sooner, as every motion starts GTK's tooltip delay again.
 bool TooltipAt(Point p) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         MoveTo({p.x + attempt % 2, p.y});
-        if (WaitUntil([] { return !Popups("TOOLTIP").empty(); }, 500))
+        if (WaitUntil([] { return !Popups("TOOLTIP").empty(); }, 2000))
             return true;
     }
     return false;
