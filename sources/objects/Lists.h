@@ -1,11 +1,9 @@
-// The typed pointer lists of the scene: ListBox holds the scene's objects, ControlPoint a
-// surface's control points. Neither deletes its items; their owners do.
+// ListBox: the typed pointer list of the scene's objects. It never deletes its items; the
+// World that owns them does. (A surface's list of control points is surfaces/ControlPoint.h.)
 #pragma once
 
 #include <wx/list.h>
 
 class Box;
-class CtrlPoint;
 
 WX_DECLARE_LIST(Box, ListBox);
-WX_DECLARE_LIST(CtrlPoint, ControlPoint);

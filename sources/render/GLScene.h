@@ -9,7 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "render/DrawExtent.h"
+#include "scene/DrawExtent.h"
 #include "scene/Tool.h"
 
 class Box;

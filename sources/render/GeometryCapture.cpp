@@ -20,7 +20,7 @@
 
 #include "objects/DrawStyle.h"
 #include "render/GLScene.h"
-#include "render/PickVolume.h"
+#include "scene/PickVolume.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"
 #include "surfaces/Surface.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "render/GLScene.h"
-#include "render/SceneDamage.h"
+#include "scene/SceneDamage.h"
 #include "scene/World.h"
 
 namespace {

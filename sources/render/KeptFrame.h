@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "render/DrawExtent.h"
+#include "scene/DrawExtent.h"
 #include "render/OffscreenTarget.h"
 
 class World;

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/DrawExtent.h"
+#include "scene/DrawExtent.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "render/PbufferConfig.h"

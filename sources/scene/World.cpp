@@ -6,8 +6,8 @@
 
 #include <wx/intl.h>
 
-#include "render/DrawExtent.h"
-#include "render/PickVolume.h"
+#include "scene/DrawExtent.h"
+#include "scene/PickVolume.h"
 #include "scene/Axis.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"

@@ -11,7 +11,7 @@
 #include <wx/string.h>
 
 #include "objects/Lists.h"
-#include "render/SceneDamage.h"
+#include "scene/SceneDamage.h"
 #include "scene/Memory.h"
 #include "scene/SceneView.h"
 #include "scene/Tool.h"

@@ -161,33 +161,67 @@ void Teapot::Draw() {
 // The five solids drawn at unit size and scaled by m_w. A capture draws freeglut's filled
 // solid instead of the wire one: both are made from the same vertex array, the wire one
 // outlining each face with a line loop, the filled one splitting the faces into triangles.
-#define ZORV_SCALED_SOLID(Class, Form, Primitive, FilledPrimitive) \
-    Class::Class(unsigned int name) {                              \
-        m_Name = name;                                             \
-    }                                                              \
-    void Class::Save(wxString& text) {                             \
-        SavePlain(*this, text, Form);                              \
-    }                                                              \
-    void Class::Draw() {                                           \
-        BeginDraw();                                               \
-        glScalef(m_w, m_w, m_w);                                   \
-        LoadName();                                                \
-        if (DrawStyle::Filled())                                   \
-            FilledPrimitive();                                     \
-        else                                                       \
-            Primitive();                                           \
-        EndDraw();                                                 \
-    }
+void OneDimension::DrawScaledSolid(void (*wire)(), void (*filled)()) {
+    BeginDraw();
+    glScalef(m_w, m_w, m_w);
+    LoadName();
+    if (DrawStyle::Filled())
+        filled();
+    else
+        wire();
+    EndDraw();
+}
 
-ZORV_SCALED_SOLID(Tetrahedron, "Tetrahedron", glutWireTetrahedron, glutSolidTetrahedron)
-ZORV_SCALED_SOLID(Octahedron, "Octahedron", glutWireOctahedron, glutSolidOctahedron)
-ZORV_SCALED_SOLID(Dodecahedron, "Dodecahedron", glutWireDodecahedron, glutSolidDodecahedron)
-ZORV_SCALED_SOLID(Icosahedron, "Icosahedron", glutWireIcosahedron, glutSolidIcosahedron)
+Tetrahedron::Tetrahedron(unsigned int name) {
+    m_Name = name;
+}
+void Tetrahedron::Save(wxString& text) {
+    SavePlain(*this, text, "Tetrahedron");
+}
+void Tetrahedron::Draw() {
+    DrawScaledSolid(glutWireTetrahedron, glutSolidTetrahedron);
+}
+
+Octahedron::Octahedron(unsigned int name) {
+    m_Name = name;
+}
+void Octahedron::Save(wxString& text) {
+    SavePlain(*this, text, "Octahedron");
+}
+void Octahedron::Draw() {
+    DrawScaledSolid(glutWireOctahedron, glutSolidOctahedron);
+}
+
+Dodecahedron::Dodecahedron(unsigned int name) {
+    m_Name = name;
+}
+void Dodecahedron::Save(wxString& text) {
+    SavePlain(*this, text, "Dodecahedron");
+}
+void Dodecahedron::Draw() {
+    DrawScaledSolid(glutWireDodecahedron, glutSolidDodecahedron);
+}
+
+Icosahedron::Icosahedron(unsigned int name) {
+    m_Name = name;
+}
+void Icosahedron::Save(wxString& text) {
+    SavePlain(*this, text, "Icosahedron");
+}
+void Icosahedron::Draw() {
+    DrawScaledSolid(glutWireIcosahedron, glutSolidIcosahedron);
+}
+
 // freeglut offers the rhombic dodecahedron too, so it is visible like its siblings.
-ZORV_SCALED_SOLID(RombicDodecahedron, "RombicDodecahedron", glutWireRhombicDodecahedron,
-                  glutSolidRhombicDodecahedron)
-
-#undef ZORV_SCALED_SOLID
+RombicDodecahedron::RombicDodecahedron(unsigned int name) {
+    m_Name = name;
+}
+void RombicDodecahedron::Save(wxString& text) {
+    SavePlain(*this, text, "RombicDodecahedron");
+}
+void RombicDodecahedron::Draw() {
+    DrawScaledSolid(glutWireRhombicDodecahedron, glutSolidRhombicDodecahedron);
+}
 
 Cylinder::Cylinder(unsigned int name) {
     m_Name = name;

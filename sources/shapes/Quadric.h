@@ -41,6 +41,11 @@ public:
     OneDimension() = default;
     void DrawBox() override;
     void ChangeDimensions(float d);
+
+protected:
+    // Draw of the freeglut solids: drawn at unit size and scaled by m_w, the wire form (or
+    // the filled one while the geometry is captured).
+    void DrawScaledSolid(void (*wire)(), void (*filled)());
 };
 
 class TwoDimension : public Quadric {

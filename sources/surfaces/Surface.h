@@ -2,8 +2,8 @@
 // that the evaluators read, keeps the bounding rectangle, moves and spins all points.
 #pragma once
 
-#include "objects/Lists.h"
 #include "objects/Object.h"
+#include "surfaces/ControlPoint.h"
 
 struct GLUnurbs;
 

@@ -17,7 +17,7 @@
 
 #include "GLTestContext.h"
 #include "RandomScene.h"
-#include "render/DrawExtent.h"
+#include "scene/DrawExtent.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "render/ParallelFrame.h"

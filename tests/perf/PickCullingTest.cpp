@@ -18,7 +18,7 @@
 
 #include "GLTestContext.h"
 #include "RandomScene.h"
-#include "render/PickVolume.h"
+#include "scene/PickVolume.h"
 #include "scene/Axis.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"

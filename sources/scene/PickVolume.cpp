@@ -2,7 +2,7 @@
 // of what each object draws while picking. A primitive outside the clip volume cannot add a
 // hit, so an object whose spheres lie outside it need not be drawn for the hit records to
 // come out the same.
-#include "render/PickVolume.h"
+#include "scene/PickVolume.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>

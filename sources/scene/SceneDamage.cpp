@@ -1,6 +1,6 @@
 // The damage record of a scene: areas left, objects followed to where they are drawn next,
 // and the fallback to a full frame whenever a change cannot be bounded.
-#include "render/SceneDamage.h"
+#include "scene/SceneDamage.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // Conservative boxes around what a frame draws for each object, from the same geometry the
 // objects draw (the pick pass's shape radii, the control points, the decorations' corners),
 // and their window rectangles under the current view.
-#include "render/DrawExtent.h"
+#include "scene/DrawExtent.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/PickVolume.h"
+#include "scene/PickVolume.h"
 #include "scene/Axis.h"
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "render/DrawExtent.h"
+#include "scene/DrawExtent.h"
 
 class Box;
 
