@@ -463,6 +463,23 @@ Image Capture(Window w) {
     return image;
 }
 
+Image CaptureWhen(Window w, const std::function<bool(const Image&)>& shows, int ms) {
+    Image last;
+    Image settled;
+    WaitUntil(
+        [&] {
+            Image now = Capture(w);
+            const bool same =
+                now.Ok() && shows(now) && now.w == last.w && now.h == last.h && now.rgb == last.rgb;
+            last = std::move(now);
+            if (same)
+                settled = last;
+            return same;
+        },
+        ms);
+    return settled;
+}
+
 App::App(const std::map<std::string, std::string>& env) {
     TheDisplay();
     char dir[] = "/tmp/zorv-desktop-XXXXXX";

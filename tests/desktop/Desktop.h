@@ -76,6 +76,10 @@ struct Image {
     bool SavePng(const std::string& path) const;
 };
 Image Capture(Window w);
+// Captures w until a capture shows what shows asks for and the next one is the same picture.
+// The screen keeps what covered a window (a menu that just closed) and what it showed before
+// a change until the program has painted it again. Empty when that does not happen within ms.
+Image CaptureWhen(Window w, const std::function<bool(const Image&)>& shows, int ms = 8000);
 
 // One run of the program in a fresh working directory, on the test display.
 class App {

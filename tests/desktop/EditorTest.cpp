@@ -107,10 +107,10 @@ TEST(Editor, AtTwiceTheScaleThePictureAndTheClicksMeetTheObjects) {
     ASSERT_TRUE(frame.WaitForObjects(2));
 
     // The sphere is drawn at the middle of the canvas, not in its lower-left quarter.
-    Image picture = Capture(frame.Canvas());
-    ASSERT_TRUE(picture.Ok());
     const Rect middle{canvas.w / 2 - 80, canvas.h / 2 - 80, 160, 160};
-    EXPECT_GT(picture.Count(middle, IsWhite), 400);
+    Image picture = CaptureWhen(
+        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
+    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the middle";
     const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
     ASSERT_GE(wire.x, 0);
 
@@ -184,7 +184,11 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
     frame.Menu("alt+s", "s");
     ASSERT_TRUE(frame.WaitForObjects(2));
     const Rect canvas = frame.CanvasRect();
-    Image picture = Capture(frame.Canvas());
+    const Rect middle{canvas.w / 2 - 80, canvas.h / 2 - 80, 160, 160};
+    // The wire is chosen from the painted sphere, not from what the closing menu left.
+    Image picture = CaptureWhen(
+        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
+    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the middle";
     const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
     ASSERT_TRUE(frame.Hover(wire.x, wire.y));
     Press(1);

@@ -66,9 +66,10 @@ TEST(Windows, EachWindowLivesUntilItIsClosedAndTheLastOneEndsTheProgram) {
     third.Menu("alt+s", "s");
     ASSERT_TRUE(third.WaitForObjects(2));
     const Rect canvas = third.CanvasRect();
-    Image picture = Capture(third.Canvas());
-    ASSERT_TRUE(picture.Ok());
-    EXPECT_GT(picture.Count({canvas.w / 2 - 30, canvas.h / 2 - 30, 60, 60}, IsDrawn), 200);
+    Image picture = CaptureWhen(third.Canvas(), [&](const Image& shot) {
+        return shot.Count({canvas.w / 2 - 30, canvas.h / 2 - 30, 60, 60}, IsDrawn) > 200;
+    });
+    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the centre";
 
     // The first window closes while the sphere is dragged in the third.
     const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
@@ -81,9 +82,10 @@ TEST(Windows, EachWindowLivesUntilItIsClosedAndTheLastOneEndsTheProgram) {
     for (int i = 1; i <= 5; ++i)
         ASSERT_TRUE(third.Hover(wire.x + 20 + 20 * i, wire.y + 10)) << third.StatusField(3);
     Release(1);
-    picture = Capture(third.Canvas());
-    EXPECT_GT(picture.Count({canvas.w / 2 + 90, canvas.h / 2 - 20, 60, 60}, IsDrawn), 200)
-        << "the drag did not go on after the other window closed";
+    picture = CaptureWhen(third.Canvas(), [&](const Image& shot) {
+        return shot.Count({canvas.w / 2 + 90, canvas.h / 2 - 20, 60, 60}, IsDrawn) > 200;
+    });
+    EXPECT_TRUE(picture.Ok()) << "the drag did not go on after the other window closed";
     EXPECT_TRUE(app.Running());
 
     // The last window ends the program, cleanly.
