@@ -6,13 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
-#include <wx/convauto.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/string.h>
 
 #include "GLTestContext.h"
+#include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "render/GLScene.h"
 #include "scene/World.h"
@@ -24,14 +25,13 @@ namespace {
 // leak check runs, and the driver's own allocations would then be reported without names.
 GLTestContext* g_Context = nullptr;
 
-// Splits at \n, \r\n and lone \r and joins the lines with nothing between them.
-wxString JoinLines(const wxString& text) {
-    wxString joined;
-    joined.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-        if (*it != '\n' && *it != '\r')
-            joined += *it;
-    return joined;
+// The text of a file's bytes as Open decodes it (encoding, lines joined); empty when Open
+// would refuse the file or find it empty.
+wxString Decoded(const std::string& bytes) {
+    wxString text, reason;
+    if (Document::DecodeDocument(bytes, text, reason) != Document::ReadResult::Ok)
+        text.clear();
+    return text;
 }
 
 // Whether a text object shows spaces alone, which a document reads back as empty (line
@@ -74,13 +74,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // As Document::ReadTextFile decodes a file: a byte-order mark chooses the encoding,
+    // Decoded as the Open command decodes a file: a byte-order mark chooses the encoding,
     // otherwise the bytes must be UTF-8 (a file that is neither is refused before parsing).
-    const char* bytes = reinterpret_cast<const char*>(data);
-    if (size > 0 &&
-        wxConvAuto(wxFONTENCODING_MAX).ToWChar(nullptr, 0, bytes, size) == wxCONV_FAILED)
-        return 0;
-    const wxString text = JoinLines(wxString(bytes, wxConvAuto(wxFONTENCODING_MAX), size));
+    const wxString text = Decoded(std::string(reinterpret_cast<const char*>(data), size));
     if (text.empty())
         return 0;
 
@@ -101,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     World again(nullptr, nullptr);
     const wxString file = wxString(Document::kDeclaration) + "\n" + Document::kRootStart + "\n" +
                           saved + "\n" + Document::kRootEnd + "\n";
-    if (!again.OnXMLFileOpen(JoinLines(file)))
+    if (!again.OnXMLFileOpen(Decoded(std::string(file.utf8_str()))))
         __builtin_trap();
     if (!SameTexts(world, again))
         __builtin_trap();

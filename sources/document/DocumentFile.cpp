@@ -91,12 +91,17 @@ ReadResult DecodeText(const std::string& bytes, wxString& text, wxString& reason
     return text.empty() ? ReadResult::Empty : ReadResult::Ok;
 }
 
-// Reads the file; Empty for no bytes or a byte-order mark alone, whatever encoding it names.
+// No bytes, or a byte-order mark alone, whatever encoding it names.
+bool IsEmptyDocument(const std::string& bytes) {
+    return bytes.empty() || bytes.size() == ByteOrderMarkLength(bytes.data(), bytes.size());
+}
+
+// Reads the file; Empty for an empty document (IsEmptyDocument).
 ReadResult ReadBytes(const wxString& path, std::string& bytes, wxString& reason) {
     reason.clear();
     if (!ReadRegularFile(path, bytes, reason))
         return ReadResult::Failed;
-    if (bytes.empty() || bytes.size() == ByteOrderMarkLength(bytes.data(), bytes.size())) {
+    if (IsEmptyDocument(bytes)) {
         bytes.clear();
         return ReadResult::Empty;
     }
@@ -130,6 +135,14 @@ void JoinLines(std::string& bytes) {
             nextCr = find(in, '\r');
     }
     bytes.resize(out);
+}
+
+ReadResult DecodeDocument(const std::string& bytes, wxString& text, wxString& reason) {
+    text.clear();
+    reason.clear();
+    if (IsEmptyDocument(bytes))
+        return ReadResult::Empty;
+    return DecodeText(bytes, text, reason);
 }
 
 ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) {

@@ -17,6 +17,11 @@ enum class ReadResult { Ok, Failed, Empty };
 // Failed: the file cannot be opened or decoded (reason says why).
 ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason);
 
+// Decodes the whole bytes of a file as ReadTextFile does: a byte-order mark chooses UTF-8,
+// UTF-16 or UTF-32, otherwise they must be UTF-8; the lines joined. Empty for no bytes or a
+// byte-order mark alone; Failed (reason says why) for bytes that are no such text.
+ReadResult DecodeDocument(const std::string& bytes, wxString& text, wxString& reason);
+
 // Removes every line break (LF, CR LF, lone CR) from bytes: their lines joined with nothing
 // between them.
 void JoinLines(std::string& bytes);

@@ -4,13 +4,11 @@
 // report), so that nothing it accepts can parse differently in pieces or fail at all.
 #include "document/DocumentSplit.h"
 
+#include "document/XmlChars.h"
+
 namespace Document {
 
 namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -67,7 +65,7 @@ public:
 
 private:
     void SkipSpace() {
-        while (IsSpace(*m_P))
+        while (IsXmlSpace(*m_P))
             ++m_P;
     }
 
@@ -82,7 +80,7 @@ private:
     bool StartTag(bool& empty) {
         if (!Name())
             return false;
-        if (!IsSpace(*m_P) && *m_P != '>' && *m_P != '/')
+        if (!IsXmlSpace(*m_P) && *m_P != '>' && *m_P != '/')
             return false;
         for (;;) {
             SkipSpace();

@@ -13,6 +13,9 @@
 #include <rapidxml/rapidxml.hpp>
 #include <wx/intl.h>
 
+#include "document/XmlChars.h"
+#include "scene/Tool.h"
+
 namespace Document {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
@@ -66,9 +69,6 @@ void AppendValue(wxString& text, const char* name, const char* value, size_t n) 
     text.append(wide, total);
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -86,7 +86,7 @@ bool IsDigit(char c) {
 // Returns false when the number does not fit a double.
 bool ParseDecimal(const char* p, const char* end, double& value) {
     value = 0.0;
-    while (p < end && IsSpace(*p))
+    while (p < end && IsNumberSpace(*p))
         ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
@@ -115,7 +115,7 @@ bool ParseDecimal(const char* p, const char* end, double& value) {
 // A decimal integer: leading white space, optional sign, digits. Saturates; sets fits.
 long long ParseInteger(const char* p, const char* end, bool& fits) {
     fits = true;
-    while (p < end && IsSpace(*p))
+    while (p < end && IsNumberSpace(*p))
         ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
@@ -172,24 +172,28 @@ void CloseForm(wxString& text) {
     AppendAscii(text, "</zorvform>");
 }
 
+namespace {
+
+// The scene's number-to-text rule (Tool::Math::FormatNumber), appended as it stands.
+template <typename T>
+void AppendNumber(wxString& text, const char* name, T value) {
+    char buffer[Tool::Math::kNumberChars];
+    const char* end = Tool::Math::FormatNumber(buffer, value);
+    AppendValue(text, name, buffer, static_cast<size_t>(end - buffer));
+}
+
+}  // namespace
+
 void AppendReal(wxString& text, const char* name, float value) {
-    // to_chars with a precision is printf("%f") in the "C" locale, under every locale.
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                 std::chars_format::fixed, 6);
-    AppendValue(text, name, buffer, static_cast<size_t>(r.ptr - buffer));
+    AppendNumber(text, name, value);
 }
 
 void AppendInt(wxString& text, const char* name, int value) {
-    char buffer[16];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    AppendValue(text, name, buffer, static_cast<size_t>(r.ptr - buffer));
+    AppendNumber(text, name, value);
 }
 
 void AppendUnsigned(wxString& text, const char* name, unsigned int value) {
-    char buffer[16];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    AppendValue(text, name, buffer, static_cast<size_t>(r.ptr - buffer));
+    AppendNumber(text, name, value);
 }
 
 void AppendFlag(wxString& text, const char* name, bool value) {
@@ -280,6 +284,11 @@ wxString ReadText(const Node* node) {
     if (std::memchr(node->value(), 0, node->value_size()))
         throw Error(kNulInText);
     return wxString::FromUTF8(node->value(), node->value_size());
+}
+
+bool IsNamed(const Node* node, const char* name) {
+    return node && node->name_size() == std::strlen(name) &&
+           std::memcmp(node->name(), name, node->name_size()) == 0;
 }
 
 Node* FirstChild(Node* node, const char* what) {

@@ -68,6 +68,8 @@ bool ReadFlag(const Node* node);              // integer not 0
 wxString ReadText(const Node* node);          // entity-decoded UTF-8; throws for a NUL in it
 
 // Navigation that refuses missing nodes with a description of what is missing.
+// Whether node is an element of that name (false for null).
+bool IsNamed(const Node* node, const char* name);
 Node* FirstChild(Node* node, const char* what);
 Node* NextSibling(Node* node, const char* what);
 

@@ -52,28 +52,38 @@ wxString FromAscii(const char* begin, const char* end) {
 
 }  // namespace
 
-template <>
-wxString ConvertNumber<float>(float value) {
+char* FormatNumber(char* buffer, float value) {
     // std::to_chars with a precision behaves as printf("%f") in the "C" locale, whatever
     // locale the toolkit installed at start-up.
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                std::chars_format::fixed, 6);
-    return FromAscii(buffer, result.ptr);
+    return std::to_chars(buffer, buffer + kNumberChars, static_cast<double>(value),
+                         std::chars_format::fixed, 6)
+        .ptr;
+}
+
+char* FormatNumber(char* buffer, int value) {
+    return std::to_chars(buffer, buffer + kNumberChars, value).ptr;
+}
+
+char* FormatNumber(char* buffer, unsigned int value) {
+    return std::to_chars(buffer, buffer + kNumberChars, value).ptr;
+}
+
+template <>
+wxString ConvertNumber<float>(float value) {
+    char buffer[kNumberChars];
+    return FromAscii(buffer, FormatNumber(buffer, value));
 }
 
 template <>
 wxString ConvertNumber<int>(int value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return FromAscii(buffer, result.ptr);
+    char buffer[kNumberChars];
+    return FromAscii(buffer, FormatNumber(buffer, value));
 }
 
 template <>
 wxString ConvertNumber<unsigned int>(unsigned int value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return FromAscii(buffer, result.ptr);
+    char buffer[kNumberChars];
+    return FromAscii(buffer, FormatNumber(buffer, value));
 }
 
 int TruncToInt(double value) {

@@ -58,6 +58,12 @@ constexpr float kHalfSpan = 28.0f;
 Vector3D GetOGLPos(int x, int y, int w, int h);
 
 // The number-to-text rule: "%f" for floats, "%d" for ints, always in the "C" convention.
+// FormatNumber writes the characters into buffer (kNumberChars long) and returns their end;
+// the scene document's writer appends them as they are, ConvertNumber makes a text of them.
+constexpr int kNumberChars = 64;
+char* FormatNumber(char* buffer, float value);
+char* FormatNumber(char* buffer, int value);
+char* FormatNumber(char* buffer, unsigned int value);
 template <typename T>
 wxString ConvertNumber(T value);
 template <>

@@ -14,6 +14,7 @@
 #include "document/DocumentSplit.h"
 #include "document/DocumentText.h"
 #include "document/Utf8.h"
+#include "document/XmlChars.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
@@ -23,10 +24,6 @@ namespace {
 // RapidXml descends one call level per nested element, so a deep enough document would
 // overflow the stack; no scene document comes near this.
 constexpr int kMaxNesting = 256;
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // Skips to just past the first occurrence of end (or to the terminating NUL).
 const char* SkipPast(const char* p, const char* end) {
@@ -61,7 +58,7 @@ void CheckNesting(const char* p) {
                 p = SkipPast(p + 3, "-->");
             } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
                 p = SkipPast(p + 8, "]]>");
-            } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8])) {
+            } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && Document::IsXmlSpace(p[8])) {
                 p += 9;
                 while (*p && *p != '>') {
                     if (*p == '[') {
@@ -86,22 +83,22 @@ void CheckNesting(const char* p) {
             continue;
         }
         // A start tag: its name, then attributes name = "value".
-        while (*p && !IsSpace(*p) && *p != '/' && *p != '>' && *p != '?')
+        while (*p && !Document::IsXmlSpace(*p) && *p != '/' && *p != '>' && *p != '?')
             ++p;
         for (;;) {
-            while (IsSpace(*p))
+            while (Document::IsXmlSpace(*p))
                 ++p;
             if (!*p || *p == '/' || *p == '<' || *p == '>' || *p == '=' || *p == '?' || *p == '!')
                 break;
-            while (*p && !IsSpace(*p) && *p != '/' && *p != '<' && *p != '>' && *p != '=' &&
-                   *p != '?' && *p != '!')
+            while (*p && !Document::IsXmlSpace(*p) && *p != '/' && *p != '<' && *p != '>' &&
+                   *p != '=' && *p != '?' && *p != '!')
                 ++p;
-            while (IsSpace(*p))
+            while (Document::IsXmlSpace(*p))
                 ++p;
             if (*p != '=')
                 return;
             ++p;
-            while (IsSpace(*p))
+            while (Document::IsXmlSpace(*p))
                 ++p;
             if (*p != '"' && *p != '\'')
                 return;
@@ -125,10 +122,6 @@ void CheckNesting(const char* p) {
 }
 
 using Objects = std::vector<std::unique_ptr<Box>>;
-
-bool IsNamed(const Document::Node* node, const char* name) {
-    return node && std::strcmp(node->name(), name) == 0;
-}
 
 // One object element: a new object of its form numbered from name, which afterwards is
 // the next free number (a surface numbered n owns its points n + 1 ... n + k).
@@ -187,7 +180,7 @@ void ReadObject(Document::Node* element, unsigned int& name, Objects& objects) {
     }
 
     Document::Node* entry = first;
-    if (IsNamed(entry, "zorvobjectcolor")) {
+    if (Document::IsNamed(entry, "zorvobjectcolor")) {
         entry = entry->first_node();
         if (!entry)
             throw Document::Error("colour block without children");
@@ -235,8 +228,7 @@ void ReadPieces(rapidxml::xml_document<char>& doc, std::string& buffer,
             const char* element = buffer.data() + span.begin + 1;
             const char after = element[kFormLength];
             if (std::strncmp(element, kForm, kFormLength) != 0 ||
-                !(after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' ||
-                  after == '\r'))
+                !(after == '>' || after == '/' || Document::IsXmlSpace(after)))
                 continue;
             found = true;
         }

@@ -14,15 +14,6 @@
 #include "objects/Decorations.h"
 #include "surfaces/CtrlPoint.h"
 
-namespace {
-
-bool IsNamed(const XmlNode* node, const char* name) {
-    return node && node->name_size() == std::strlen(name) &&
-           std::memcmp(node->name(), name, node->name_size()) == 0;
-}
-
-}  // namespace
-
 Surface::Surface(int limit)
     : m_MkAverage(true),
       m_Limit(limit),
@@ -79,7 +70,7 @@ void Surface::Save(wxString& text) {
 }
 
 unsigned int Surface::CtrlCPLoad(XmlNode* start) {
-    if (IsNamed(start, "zorvsurface")) {
+    if (Document::IsNamed(start, "zorvsurface")) {
         Document::Values values(Document::FirstChild(start, "zorvsurface"), "zorvsurface");
         m_LimitCount = Document::ReadInteger(values.Take());
         m_OldTX = Document::ReadReal(values.Take());
@@ -101,7 +92,7 @@ unsigned int Surface::CtrlCPLoad(XmlNode* start) {
     for (XmlNode* sibling = start ? start->next_sibling() : nullptr; sibling;
          sibling = sibling->next_sibling()) {
         XmlNode* vertex = sibling->first_node();
-        if (!IsNamed(vertex, "zorvvertex"))
+        if (!Document::IsNamed(vertex, "zorvvertex"))
             continue;
         // In the list before it is read, so the surface deletes it if reading fails.
         CtrlPoint* point = new CtrlPoint(next);
