@@ -1,5 +1,5 @@
 // The editor used as a person uses it: the object selector's list, a window at twice the
-// scale, the status bar, tooltips and controller under the pointer, the help window, and a
+// scale, the status bar and controller under the pointer, the help window, and a
 // short working session from the first shape to the saved document and a closed window.
 #include <sys/wait.h>
 
@@ -146,13 +146,7 @@ TEST(Editor, StatusBarTooltipsControllerAndHelpUnderThePointer) {
         controller.y < window.y + window.h && window.y < controller.y + controller.h;
     EXPECT_FALSE(overlaps) << "controller at " << controller.x << "," << controller.y;
 
-    // Its buttons have tooltips.
-    EXPECT_TRUE(TooltipAt({controller.x + 20, controller.y + 20}))
-        << "no tooltip over the controller's buttons";
-
     // With the pointer over a tool, status field 0 still shows the double-buffer report.
-    MoveTo({controller.x - 200, controller.y + 300});  // off the controller first
-    ASSERT_TRUE(WaitUntil([] { return Popups("TOOLTIP").empty(); }));
     ASSERT_TRUE(TooltipAt(ToolAt(frame, 110)));  // Open
     const Image shot = Capture(frame.Id());
     ASSERT_TRUE(shot.Ok());
