@@ -3,6 +3,8 @@
 #include "main/ZorvFrame.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
@@ -34,6 +36,8 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
       m_Controller(nullptr),
       m_Written(false),
       m_StatusPublished(false),
+      m_SelectorDeferred(false),
+      m_SelectorInitial(true),
       m_ControllerPlaced(false) {
     m_Canvas = new ZorvGLCanvas(this);
     m_Canvas->InitWorld();
@@ -91,7 +95,7 @@ void ZorvFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
 }
 
-void ZorvFrame::SyncObjectSelector() {
+void ZorvFrame::SyncObjectSelector(bool opening) {
     World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
     if (world == nullptr || m_ComboObject == nullptr)
         return;
@@ -106,17 +110,48 @@ void ZorvFrame::SyncObjectSelector() {
                m_SelectorFilledFrom[i].second == box->GetName();
         ++i;
     }
-    if (same)
+    if (same && !(opening && m_SelectorDeferred))
         return;
     std::vector<std::pair<const std::type_info*, unsigned int>> now;
-    for (const Box* box : objects)
+    std::vector<const Box*> boxes;
+    for (const Box* box : objects) {
         now.emplace_back(&typeid(*box), box->GetName());
+        boxes.push_back(box);
+    }
     // A fresh window keeps its single "Coordinate system" entry until the list changes.
     const bool fresh = m_SelectorFilledFrom.empty() && now.size() == 1;
-    m_SelectorFilledFrom = std::move(now);
+    const std::vector<std::pair<const std::type_info*, unsigned int>> before =
+        std::exchange(m_SelectorFilledFrom, std::move(now));
     if (fresh)
         return;
-    m_Canvas->OnComboObject(m_ComboObject);
+    const auto& after = m_SelectorFilledFrom;
+    // GTK's combo box spends time in proportion to the rows it holds on every row it takes
+    // (0.2 s for 1,000 rows, 3.6 s for 4,000, some 23 s for 10,000), so a refill of a large
+    // scene would freeze the window after every change. What the commands do — add objects at
+    // the end, remove one — is applied as that edit; a wholesale change of a large list (an
+    // Open) waits for the list to be opened, as the drop-down always refilled it.
+    const bool current =
+        !m_SelectorDeferred && !m_SelectorInitial && m_ComboObject->GetCount() == before.size();
+    if (current && after.size() > before.size() &&
+        std::equal(before.begin(), before.end(), after.begin())) {
+        for (size_t k = before.size(); k < after.size(); ++k)
+            m_ComboObject->Append(World::SelectorEntry(*boxes[k]));
+    } else if (current && after.size() + 1 == before.size()) {
+        const size_t k =
+            std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin();
+        if (!std::equal(after.begin() + k, after.end(), before.begin() + k + 1)) {
+            m_Canvas->OnComboObject(m_ComboObject);
+        } else {
+            m_ComboObject->Delete(static_cast<unsigned int>(k));
+        }
+    } else if (after.size() > kEagerSelectorRows && !opening) {
+        m_SelectorDeferred = true;
+        return;
+    } else {
+        m_Canvas->OnComboObject(m_ComboObject);
+    }
+    m_SelectorDeferred = false;
+    m_SelectorInitial = false;
     wxString entries;
     for (const wxString& entry : m_ComboObject->GetStrings())
         entries << entry << '\n';

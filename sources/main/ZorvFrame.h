@@ -78,7 +78,8 @@ public:
     // Refills the object selector when the scene's object list differs from the one it was
     // last filled with: GTK sizes the popup before the drop-down event arrives, so the list
     // must already be current when it opens.
-    void SyncObjectSelector();
+    // Brings the object selector up to the scene's list; opening: the list is being dropped down.
+    void SyncObjectSelector(bool opening = false);
 
     ZorvGLCanvas* GetCanvas() const { return m_Canvas; }
     ZorvControl* GetController() const { return m_Controller; }
@@ -134,6 +135,11 @@ private:
     std::vector<std::pair<const std::type_info*, unsigned int>> m_SelectorFilledFrom;
     bool m_Written;  // whether the last WriteDocument wrote the file
     bool m_StatusPublished;
+    // The selector still shows an older list: a large one is refilled only when it is opened.
+    bool m_SelectorDeferred;
+    // The selector still holds the entry a new window starts with, not the scene's list.
+    bool m_SelectorInitial;
+    static constexpr size_t kEagerSelectorRows = 1000;
     bool m_ControllerPlaced;
 
     wxDECLARE_EVENT_TABLE();

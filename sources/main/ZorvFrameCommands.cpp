@@ -174,7 +174,7 @@ void ZorvFrame::OnComboObject(wxCommandEvent& event) {
     } else {
         // Normally current already (SyncObjectSelector at idle time); refilling an open
         // popup with a different count would leave it sized for the old one.
-        SyncObjectSelector();
+        SyncObjectSelector(true);
     }
     m_Canvas->Refresh(true);
 }

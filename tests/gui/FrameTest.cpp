@@ -9,6 +9,7 @@
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "objects/Object.h"
+#include "scene/Commands.h"
 #include "shapes/Quadric.h"
 
 namespace {
@@ -331,4 +332,39 @@ TEST_F(GuiTest, SliderSetsOpacityAndSelectorSelects) {
     select.SetEventObject(combo);
     combo->ProcessWindowEvent(select);
     EXPECT_EQ(TheWorld().m_SelObject, sphere);
+}
+
+// GTK's combo box takes time in proportion to its rows for every row added, so a large scene's
+// selector follows additions and removals as edits, and a wholesale change waits for the list
+// to be opened. The first entry is marked: a refill would put the original text back.
+TEST_F(GuiTest, ALargeScenesSelectorFollowsEditsAndRefillsOnlyWhenOpened) {
+    wxComboBox* combo = m_Frame->GetComboObject();
+    auto idle = [&] {
+        wxIdleEvent event;
+        m_Frame->ProcessWindowEvent(event);
+    };
+    for (int i = 0; i < 1100; ++i)
+        TheWorld().OnMenu(Commands::NewSphere);
+    idle();
+    EXPECT_EQ(combo->GetCount(), 1u) << "a wholesale change of a large list refilled at idle";
+
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
+    m_Frame->ProcessWindowEvent(drop);
+    ASSERT_EQ(combo->GetCount(), 1101u);
+    EXPECT_EQ(combo->GetString(1100), "Sphere::1100");
+
+    combo->SetString(0, "marker");
+    TheWorld().OnMenu(Commands::NewSphere);
+    idle();
+    ASSERT_EQ(combo->GetCount(), 1102u);
+    EXPECT_EQ(combo->GetString(1101), "Sphere::1101");
+    EXPECT_EQ(combo->GetString(0), "marker") << "an added object refilled the whole list";
+
+    TheWorld().m_SelObject = ObjectAt(500);
+    TheWorld().OnMenu(Commands::Delete);
+    idle();
+    ASSERT_EQ(combo->GetCount(), 1101u);
+    EXPECT_EQ(combo->GetString(499), "Sphere::499");
+    EXPECT_EQ(combo->GetString(500), "Sphere::501");
+    EXPECT_EQ(combo->GetString(0), "marker") << "a deleted object refilled the whole list";
 }
