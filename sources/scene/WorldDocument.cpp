@@ -1,7 +1,8 @@
 // The scene controller's document procedures: assembling the scene line of a document, and
-// building a scene from a document. A document is read completely into new objects before
-// the current scene is replaced, so a damaged file never costs the user the open scene.
-#include <cstring>
+// building a scene from a document's object elements (the XML mechanics are
+// document/DocumentParse's; the form-to-class factory is here). A document is read completely into
+// new objects before the current scene is replaced, so a damaged file never costs the user the open
+// scene.
 #include <exception>
 #include <memory>
 #include <string>
@@ -11,115 +12,14 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
-#include "document/DocumentSplit.h"
+#include "document/DocumentParse.h"
 #include "document/DocumentText.h"
 #include "document/Utf8.h"
-#include "document/XmlChars.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
 
 namespace {
-
-// RapidXml descends one call level per nested element, so a deep enough document would
-// overflow the stack; no scene document comes near this.
-constexpr int kMaxNesting = 256;
-
-// Skips to just past the first occurrence of end (or to the terminating NUL).
-const char* SkipPast(const char* p, const char* end) {
-    const char* found = std::strstr(p, end);
-    return found ? found + std::strlen(end) : p + std::strlen(p);
-}
-
-// The deepest element nesting the parser would descend into, followed with the parser's
-// own tokenising (names, quoted attribute values, comments, CDATA, processing instructions
-// and DOCTYPE brackets), so that no quote or bracket can hide elements from the count.
-// Scanning stops where the parser would report an error: it descends no further than that.
-void CheckNesting(const char* p) {
-    int depth = 0;
-    while (*p) {
-        if (*p != '<') {
-            ++p;
-            continue;
-        }
-        ++p;
-        if (*p == '/') {
-            if (depth > 0)
-                --depth;
-            p = SkipPast(p, ">");
-            continue;
-        }
-        if (*p == '?') {
-            p = SkipPast(p + 1, "?>");
-            continue;
-        }
-        if (*p == '!') {
-            if (std::strncmp(p, "!--", 3) == 0) {
-                p = SkipPast(p + 3, "-->");
-            } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
-                p = SkipPast(p + 8, "]]>");
-            } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && Document::IsXmlSpace(p[8])) {
-                p += 9;
-                while (*p && *p != '>') {
-                    if (*p == '[') {
-                        int brackets = 1;
-                        ++p;
-                        while (*p && brackets > 0) {
-                            if (*p == '[')
-                                ++brackets;
-                            if (*p == ']')
-                                --brackets;
-                            ++p;
-                        }
-                    } else {
-                        ++p;
-                    }
-                }
-                if (*p)
-                    ++p;
-            } else {
-                p = SkipPast(p + 1, ">");
-            }
-            continue;
-        }
-        // A start tag: its name, then attributes name = "value".
-        while (*p && !Document::IsXmlSpace(*p) && *p != '/' && *p != '>' && *p != '?')
-            ++p;
-        for (;;) {
-            while (Document::IsXmlSpace(*p))
-                ++p;
-            if (!*p || *p == '/' || *p == '<' || *p == '>' || *p == '=' || *p == '?' || *p == '!')
-                break;
-            while (*p && !Document::IsXmlSpace(*p) && *p != '/' && *p != '<' && *p != '>' &&
-                   *p != '=' && *p != '?' && *p != '!')
-                ++p;
-            while (Document::IsXmlSpace(*p))
-                ++p;
-            if (*p != '=')
-                return;
-            ++p;
-            while (Document::IsXmlSpace(*p))
-                ++p;
-            if (*p != '"' && *p != '\'')
-                return;
-            const char quote = *p++;
-            while (*p && *p != quote)
-                ++p;
-            if (!*p)
-                return;
-            ++p;
-        }
-        if (*p == '>') {
-            ++p;
-            if (++depth > kMaxNesting)
-                throw Document::Error("document nested too deeply");
-        } else if (*p == '/' && p[1] == '>') {
-            p += 2;
-        } else {
-            return;
-        }
-    }
-}
 
 using Objects = std::vector<std::unique_ptr<Box>>;
 
@@ -188,63 +88,6 @@ void ReadObject(Document::Node* element, unsigned int& name, Objects& objects) {
     obj->Load(entry);
 }
 
-// The objects of a parsed document, and the next free number after them.
-void ReadScene(rapidxml::xml_document<char>& doc, unsigned int& name, Objects& objects) {
-    Document::Node* root = doc.first_node();
-    if (!root)
-        throw Document::Error("no root element");
-    Document::Node* element = root->first_node("zorvform");
-    if (!element) {
-        // An empty scene is a root without children; anything else must hold objects.
-        if (root->first_node())
-            throw Document::Error("no zorvform element");
-        return;
-    }
-    // Each object element is read alone, moved out of the root into a node of its own as the
-    // piecewise reading parses it: a reader that steps past the end of a malformed object
-    // then finds nothing instead of the next object's elements, and both ways of reading
-    // accept and refuse the same documents.
-    rapidxml::xml_node<char> alone(rapidxml::node_document);
-    while (element) {
-        Document::Node* next = element->next_sibling();
-        root->remove_node(element);
-        alone.append_node(element);
-        ReadObject(element, name, objects);
-        alone.remove_node(element);
-        element = next;
-    }
-}
-
-// The objects of a plain document, one root child at a time: the parser builds the same
-// nodes for each child alone as within the whole document, and only one object's nodes are
-// held at once. Reads as ReadScene does.
-void ReadPieces(rapidxml::xml_document<char>& doc, std::string& buffer,
-                const std::vector<Document::Span>& children, unsigned int& name, Objects& objects) {
-    static const char kForm[] = "zorvform";
-    constexpr size_t kFormLength = sizeof kForm - 1;
-    bool found = false;
-    for (const Document::Span& span : children) {
-        if (!found) {
-            const char* element = buffer.data() + span.begin + 1;
-            const char after = element[kFormLength];
-            if (std::strncmp(element, kForm, kFormLength) != 0 ||
-                !(after == '>' || after == '/' || Document::IsXmlSpace(after)))
-                continue;
-            found = true;
-        }
-        // The child ends the text while it is parsed; the next child may start right there.
-        const char saved = buffer[span.end];
-        buffer[span.end] = '\0';
-        doc.clear();
-        doc.parse<0>(&buffer[span.begin]);
-        ReadObject(doc.first_node(), name, objects);
-        buffer[span.end] = saved;
-    }
-    doc.clear();
-    if (!found && !children.empty())
-        throw Document::Error("no zorvform element");
-}
-
 // About the characters a scene line takes (a shape's element is some 560, a control point's
 // some 480), a little more rather than less.
 size_t SceneLineEstimate(const ListBox* objects) {
@@ -309,16 +152,8 @@ bool World::OpenDocument(std::string& buffer, const wxString* text) {
         }
         const size_t size = buffer.size();
         buffer.push_back('\0');
-        // The document's memory pool is large: keep it off the stack.
-        auto doc = std::make_unique<rapidxml::xml_document<char>>();
-        std::vector<Document::Span> children;
-        if (Document::SplitPlain(buffer.data(), size, kMaxNesting, children)) {
-            ReadPieces(*doc, buffer, children, next, objects);
-        } else {
-            CheckNesting(buffer.data());
-            doc->parse<0>(buffer.data());
-            ReadScene(*doc, next, objects);
-        }
+        Document::ForEachObject(
+            buffer, size, [&](Document::Node* element) { ReadObject(element, next, objects); });
     } catch (const std::exception& e) {
         objects.clear();
         ShowMessage(wxGetTranslation("Error opening XML ZORV file. Error description:") +
