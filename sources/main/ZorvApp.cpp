@@ -41,12 +41,12 @@ int ZorvApp::OnExit() {
 namespace {
 
 // Creates the context in slot on the first call, then makes it current for canvas.
-ZorvGLContext* Acquire(ZorvGLContext*& slot, wxGLCanvas* canvas) {
+ZorvGLContext* Acquire(ZorvGLContext*& slot, wxGLCanvas* canvas, ZorvGLContext::Use use) {
     // wxGLContext::SetCurrent asserts on a canvas whose X window does not exist yet.
     if (canvas == nullptr || canvas->GetXWindow() == 0)
         return nullptr;
     if (slot == nullptr) {
-        slot = new ZorvGLContext(canvas);
+        slot = new ZorvGLContext(canvas, use);
         return slot;
     }
     slot->SetCurrent(*canvas);
@@ -60,11 +60,11 @@ ZorvApp* TheZorvApp() {
 }  // namespace
 
 ZorvGLContext* ZorvApp::GetContext(wxGLCanvas* canvas) {
-    return Acquire(m_GLContext, canvas);
+    return Acquire(m_GLContext, canvas, ZorvGLContext::Use::Drawing);
 }
 
 ZorvGLContext* ZorvApp::GetPickContext(wxGLCanvas* canvas) {
-    return Acquire(m_PickContext, canvas);
+    return Acquire(m_PickContext, canvas, ZorvGLContext::Use::Picking);
 }
 
 ZorvGLContext* GetSharedContext(wxGLCanvas* canvas) {

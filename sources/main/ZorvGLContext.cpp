@@ -5,9 +5,11 @@
 #include "render/GLScene.h"
 #include "render/ParallelFrame.h"
 
-ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas) : wxGLContext(canvas) {
+ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas, Use use) : wxGLContext(canvas) {
     SetCurrent(*canvas);
     GLScene::SetFixedState();
+    if (use == Use::Picking)
+        return;
     // The workers start now, beside the first frames, and connect to the display the toolkit
     // uses ($DISPLAY); until they are ready, when they cannot start, on one processor and for
     // small scenes every frame is drawn on this thread.
@@ -17,7 +19,7 @@ ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas) : wxGLContext(canvas) {
 }
 
 ZorvGLContext::~ZorvGLContext() {
-    if (GLScene::FramePool() == m_FramePool.get())
+    if (m_FramePool && GLScene::FramePool() == m_FramePool.get())
         GLScene::SetFramePool(nullptr);
 }
 

@@ -14,9 +14,14 @@ class ZorvGLContext : public wxGLContext {
 public:
     // Makes the new context current for canvas and sets the program's whole fixed OpenGL
     // state on it; the canvas must already have its native window.
-    // It also sets up the pool of threads that draws full frames of large scenes.
-    explicit ZorvGLContext(wxGLCanvas* canvas);
+    // The drawing context also sets up the pool of threads that draws full frames of large
+    // scenes; the pick pass's context draws no frames and has none.
+    enum class Use { Drawing, Picking };
+    explicit ZorvGLContext(wxGLCanvas* canvas, Use use = Use::Drawing);
     ~ZorvGLContext() override;
+
+    // The pool of frame threads this context started, or null (the pick pass's context).
+    ParallelFrame* FramePool() const { return m_FramePool.get(); }
 
     // One frame of world into the current buffer (no swap, no viewport).
     void DrawScene(bool picking, World* world);

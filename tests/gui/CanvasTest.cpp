@@ -5,6 +5,9 @@
 
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
+#include "main/ZorvApp.h"
+#include "main/ZorvGLContext.h"
+#include "render/GLScene.h"
 #include "objects/Object.h"
 #include "surfaces/Surface.h"
 
@@ -36,6 +39,11 @@ TEST_F(GuiTest, SphereFromTheMenuIsDrawnListedPickedDraggedAndUndone) {
     EXPECT_EQ(TheWorld().m_SelObject, sphere);
     EXPECT_EQ(Field(4), "Ready to get orders");
     EXPECT_TRUE(m_Frame->GetCanvas()->HasFocus());
+    // Picks run in a context of their own, which draws no frames: the drawing context keeps
+    // the one pool of frame threads.
+    ZorvGLCanvas* canvas = m_Frame->GetCanvas();
+    EXPECT_EQ(GetPickContext(canvas)->FramePool(), nullptr);
+    EXPECT_EQ(GLScene::FramePool(), GetSharedContext(canvas)->FramePool());
 
     const Tool::Vector3D start = sphere->GetCoords();
     Drag(Centre().x, Centre().y, Centre().x + 160, Centre().y - 120);
