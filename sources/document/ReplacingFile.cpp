@@ -150,6 +150,19 @@ bool ReplacingFile::Failure(wxString& reason) {
 }
 
 bool ReplacingFile::Write(const void* data, size_t size, wxString& reason) {
+    return WriteAll(-1, data, size, reason);
+}
+
+bool ReplacingFile::WriteAt(wxFileOffset offset, const void* data, size_t size, wxString& reason) {
+    if (offset < 0 && m_Error == 0 && m_File >= 0) {
+        m_Error = EINVAL;
+        return Failure(reason);
+    }
+    return WriteAll(offset, data, size, reason);
+}
+
+// Appends (offset -1) or writes at offset, until every byte is written or a call fails.
+bool ReplacingFile::WriteAll(wxFileOffset offset, const void* data, size_t size, wxString& reason) {
     if (m_Error != 0)
         return Failure(reason);
     if (m_File < 0) {
@@ -158,7 +171,8 @@ bool ReplacingFile::Write(const void* data, size_t size, wxString& reason) {
     }
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = write(m_File, p, size);
+        const ssize_t n = offset < 0 ? write(m_File, p, size)
+                                     : pwrite(m_File, p, size, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -166,29 +180,8 @@ bool ReplacingFile::Write(const void* data, size_t size, wxString& reason) {
             return Failure(reason);
         }
         p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReplacingFile::WriteAt(wxFileOffset offset, const void* data, size_t size, wxString& reason) {
-    if (m_Error != 0)
-        return Failure(reason);
-    if (m_File < 0 || offset < 0) {
-        m_Error = m_File < 0 ? EBADF : EINVAL;
-        return Failure(reason);
-    }
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = pwrite(m_File, p, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            m_Error = errno;
-            return Failure(reason);
-        }
-        p += n;
-        offset += n;
+        if (offset >= 0)
+            offset += n;
         size -= static_cast<size_t>(n);
     }
     return true;

@@ -50,6 +50,7 @@ private:
     void Discard();
     bool Fail(int error, wxString& reason);
     bool Failure(wxString& reason);
+    bool WriteAll(wxFileOffset offset, const void* data, size_t size, wxString& reason);
 
     int m_Folder = -1;  // the target's folder: the temporary file and the rename use it
     int m_File = -1;    // the temporary file
