@@ -66,14 +66,11 @@ package: editor
 	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
 	cd $(BUILD) && cpack -G DEB
 
-# Every test, in the plain build and in the sanitizer build, under a virtual display. The
-# sanitizer run takes a failed suite once more: LeakSanitizer's own tracer now and then dies
-# at exit ("Tracer caught signal 11") while the driver's threads wind down, after every test
-# passed; a real failure fails twice.
+# Every test, in the plain build and in the sanitizer build, under a virtual display.
 test: build asan
 	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
 	$(TEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure --repeat until-pass:2
+	  $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure
 	@if [ -f bench/CMakeLists.txt ]; then $(MAKE) --no-print-directory bench-build; fi
 	@if [ -n "$$CI" ] && [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${CI_FUZZ_SECONDS:-30}; fi
 

@@ -15,6 +15,7 @@
 #include <wx/intl.h>
 
 #include "document/ReplacingFile.h"
+#include "render/LoadedLibraries.h"
 #include "render/ParallelFrame.h"
 #include "scene/World.h"
 
@@ -31,6 +32,8 @@ void Perspective() {
 
 void SetFixedState() {
     glewInit();  // the result is not examined: drawing uses what the implementation offers
+    // The driver is loaded now; it stays loaded until exit (see LoadedLibraries.h).
+    LoadedLibraries::KeepThreadLocalOnesLoaded();
     ApplyFixedState();
 }
 
