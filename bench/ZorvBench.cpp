@@ -36,6 +36,7 @@
 #include "document/DocumentSplit.h"
 #include "objects/Object.h"
 #include "render/GLScene.h"
+#include "render/GeometryCapture.h"
 #include "render/KeptFrame.h"
 #include "render/ParallelFrame.h"
 #include "scene/Commands.h"
@@ -528,7 +529,8 @@ void ExportOurs(benchmark::State& state, int n) {
     Context();
     const std::string path = g_Dir + "/export-ours.tmp.obj";
     for (auto _ : state)
-        if (!world.OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path)))
+        if (!world.OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path),
+                                 GeometryCapture::Start))
             state.SkipWithError("export failed");
     std::remove(path.c_str());
     std::remove(SceneExport::MaterialPath(wxString::FromUTF8(path)).utf8_str());

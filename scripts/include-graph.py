@@ -1,13 +1,10 @@
 #!/usr/bin/env python3
 """The include graph of sources/ by folder: prints it, and fails when it has a cycle.
 
-Calls go one way (docs/ARCHITECTURE.md), so the folders must include each other one way. Two
-stated exceptions are taken out before the check:
-  - scene/Tool.* and scene/Textout.* are the ground every layer stands on (vectors, pick
-    records, number text, stroke text); they include no other file of the program, so they
-    count as a folder of their own, "ground";
-  - scene/SceneExport.cpp captures the view's geometry through render/GeometryCapture for
-    the OBJ and STL exports.
+Calls go one way (docs/ARCHITECTURE.md), so the folders must include each other one way. The
+one stated exception is taken out before the check: scene/Tool.* and scene/Textout.* are the
+ground every layer stands on (vectors, pick records, number text, stroke text); they include
+no other file of the program, so they count as a folder of their own, "ground".
 Usage: scripts/include-graph.py [sources-dir]
 """
 import os
@@ -15,7 +12,6 @@ import re
 import sys
 
 GROUND = {"scene/Tool.h", "scene/Tool.cpp", "scene/Textout.h", "scene/Textout.cpp"}
-ALLOWED = {("scene/SceneExport.cpp", "render/GeometryCapture.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -37,8 +33,6 @@ def main():
                     if not m or "/" not in m.group(1) or m.group(1).startswith(".."):
                         continue
                     target = m.group(1)
-                    if (path, target) in ALLOWED:
-                        continue
                     a, b = layer(path), layer(target)
                     if a != b:
                         edges.setdefault(a, {}).setdefault(b, []).append(f"{path} -> {target}")

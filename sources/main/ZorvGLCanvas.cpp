@@ -12,6 +12,7 @@
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "render/GLScene.h"
+#include "render/GeometryCapture.h"
 #include "scene/SceneView.h"
 #include "scene/World.h"
 
@@ -267,7 +268,7 @@ bool ZorvGLCanvas::OnExportScene(int id, const wxString& path) {
     // which the NURBS surfaces are sampled by as in this view.
     if (m_World == nullptr || !MakeCurrent())
         return false;
-    return m_World->OnExportScene(id, path);
+    return m_World->OnExportScene(id, path, GeometryCapture::Start);
 }
 
 bool ZorvGLCanvas::OnXMLFileOpen(wxString& text) {

@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "objects/DrawStyle.h"
 #include "render/GLScene.h"
@@ -24,12 +28,6 @@
 #include "shapes/Quadric.h"
 #include "surfaces/CtrlPoint.h"
 #include "surfaces/Surface.h"
-
-void ObjectGeometry::Clear() {
-    vertices.clear();
-    triangles.clear();
-    lines.clear();
-}
 
 namespace {
 
@@ -295,6 +293,10 @@ bool GeometryCapture::State::Parse(GLint count, double s, ObjectGeometry& out) {
         }
     }
     return inside;
+}
+
+std::unique_ptr<GeometrySource> GeometryCapture::Start(float centerX, float centerY, float zoom) {
+    return std::make_unique<GeometryCapture>(centerX, centerY, zoom);
 }
 
 GeometryCapture::GeometryCapture(float centerX, float centerY, float zoom) : m_State(new State) {

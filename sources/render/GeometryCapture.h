@@ -3,45 +3,31 @@
 // freeglut and the evaluators emit is what the scene export writes.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "scene/GeometrySource.h"
 
 class Box;
 
-// One object's geometry in scene units: vertices merged where OpenGL reported the same
-// position, triangles in the winding they were drawn with, and polylines for what draws
-// lines only (stroke text, a surface of one row of control points).
-struct ObjectGeometry {
-    std::vector<float> vertices;           // x, y, z per vertex
-    std::vector<std::uint32_t> triangles;  // three vertex indices each
-    std::vector<std::uint32_t> lines;      // per polyline: its vertex count, then the indices
-
-    size_t VertexCount() const { return vertices.size() / 3; }
-    size_t TriangleCount() const { return triangles.size() / 3; }
-    bool HasSurface() const { return !triangles.empty(); }
-    bool IsEmpty() const { return triangles.empty() && lines.empty(); }
-    void Clear();
-};
-
-class GeometryCapture {
+class GeometryCapture final : public GeometrySource {
 public:
+    // A capture as the scene export starts it (GeometrySource::Start, World::OnExportScene).
+    static std::unique_ptr<GeometrySource> Start(float centerX, float centerY, float zoom);
+
     // Takes the view from the current context (viewport, projection, modelview) together
     // with the scene's pan and zoom: the capture leaves them out, the NURBS sampling keeps
     // them. Everything it changes is restored by the destructor.
     GeometryCapture(float centerX, float centerY, float zoom);
-    ~GeometryCapture();
+    ~GeometryCapture() override;
     GeometryCapture(const GeometryCapture&) = delete;
     GeometryCapture& operator=(const GeometryCapture&) = delete;
 
     // False when the context offers no framebuffer object to capture into.
-    bool IsReady() const;
+    bool IsReady() const override;
 
-    // The object's geometry as the view draws it, placed, sized and turned as the view
-    // places it, without the view's pan, zoom and projection, and without any selection
-    // decoration. False (out empty) when OpenGL could not take it.
-    bool Capture(Box& object, ObjectGeometry& out);
+    // The object's geometry as the view draws it (GeometrySource::Capture); false (out
+    // empty) when OpenGL could not take it.
+    bool Capture(Box& object, ObjectGeometry& out) override;
 
     // One object as World::Render draws it, without its decorations: a surface's grid
     // gathered from its points and its mesh once ready; any other object's Draw.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <wx/filename.h>
@@ -14,8 +15,8 @@
 
 #include "document/ReplacingFile.h"
 #include "objects/Object.h"
-#include "render/GeometryCapture.h"
 #include "scene/Axis.h"
+#include "scene/GeometrySource.h"
 #include "scene/World.h"
 
 namespace SceneExport {
@@ -96,7 +97,7 @@ void Colour(Block& out, const Object& obj) {
     out.Text("\n");
 }
 
-bool WriteObj(World& world, GeometryCapture& capture, const wxString& path, Summary& summary,
+bool WriteObj(World& world, GeometrySource& capture, const wxString& path, Summary& summary,
               wxString& reason) {
     const wxString mtlPath = MaterialPath(path);
     Document::ReplacingFile objFile, mtlFile;
@@ -167,7 +168,7 @@ bool WriteObj(World& world, GeometryCapture& capture, const wxString& path, Summ
     return mtlFile.Commit(reason) && objFile.Commit(reason);
 }
 
-bool WriteStl(World& world, GeometryCapture& capture, const wxString& path, Summary& summary,
+bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summary& summary,
               wxString& reason) {
     Document::ReplacingFile file;
     if (!file.Create(path, reason))
@@ -234,18 +235,20 @@ wxString MaterialPath(const wxString& objPath) {
     return name.GetFullPath();
 }
 
-bool Write(World& world, int id, const wxString& path, Summary& summary, wxString& reason) {
+bool Write(World& world, int id, const wxString& path, const GeometrySource::Start& start,
+           Summary& summary, wxString& reason) {
     summary = Summary();
     reason.clear();
     if (id != kExportObj && id != kExportStl)
         return false;
-    GeometryCapture capture(world.m_CenterX, world.m_CenterY, world.m_Zoom);
-    if (!capture.IsReady()) {
+    const std::unique_ptr<GeometrySource> capture =
+        start(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+    if (!capture->IsReady()) {
         reason = _("the OpenGL context offers no framebuffer object to capture the scene in");
         return false;
     }
-    const bool ok = id == kExportObj ? WriteObj(world, capture, path, summary, reason)
-                                     : WriteStl(world, capture, path, summary, reason);
+    const bool ok = id == kExportObj ? WriteObj(world, *capture, path, summary, reason)
+                                     : WriteStl(world, *capture, path, summary, reason);
     if (!ok && reason.empty())
         reason = _("the file could not be written");
     return ok;

@@ -1,11 +1,13 @@
 // The scene's geometry as files other programs read: Wavefront OBJ with its MTL materials,
-// and binary STL. What is written is what the view draws, captured from OpenGL
-// (render/GeometryCapture), in scene units.
+// and binary STL. What is written is what the view draws, taken from the geometry source the
+// caller starts (render/GeometryCapture: captured from OpenGL), in scene units.
 #pragma once
 
 #include <cstddef>
 
 #include <wx/string.h>
+
+#include "scene/GeometrySource.h"
 
 class World;
 
@@ -21,13 +23,15 @@ struct Summary {
     int leftOut = 0;       // objects without a surface, which STL cannot hold
 };
 
-// Every object of the world but the axis, in list order, with the current OpenGL context.
+// Every object of the world but the axis, in list order, taken from a source made with start
+// for the world's pan and zoom, which lives while the files are written.
 // OBJ: one object per scene object named as the object selector names it, its triangles
 // as faces and its line-only drawing as polylines, and beside it (the same name with the
 // extension .mtl) one material per object with its colour and opacity. STL: one binary
 // solid of every object's triangles. Files are replaced only when written completely;
 // false with the reason otherwise.
-bool Write(World& world, int id, const wxString& path, Summary& summary, wxString& reason);
+bool Write(World& world, int id, const wxString& path, const GeometrySource::Start& start,
+           Summary& summary, wxString& reason);
 
 // The material file written beside an OBJ file.
 wxString MaterialPath(const wxString& objPath);

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include "objects/Lists.h"
+#include "scene/GeometrySource.h"
 #include "scene/SceneDamage.h"
 #include "scene/Memory.h"
 #include "scene/SceneView.h"
@@ -95,9 +96,10 @@ public:
     // changed. Opens exactly what OnXMLFileOpen opens from the same text.
     bool OnXMLFileOpenUtf8(std::string& bytes);
 
-    // The scene's geometry as OBJ (SceneExport::kExportObj) or STL (kExportStl), with the
-    // current OpenGL context; the outcome goes to the status bar, a failure to a message box.
-    bool OnExportScene(int id, const wxString& path);
+    // The scene's geometry as OBJ (SceneExport::kExportObj) or STL (kExportStl), taken from
+    // a source made with start (on the current OpenGL context: GeometryCapture::Start) while
+    // the files are written; the outcome goes to the status bar, a failure to a message box.
+    bool OnExportScene(int id, const wxString& path, const GeometrySource::Start& start);
 
     const ListBox* GetObjects() const { return m_Objects; }
 

@@ -2,13 +2,14 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+#include "scene/GeometrySource.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
 
-bool World::OnExportScene(int id, const wxString& path) {
+bool World::OnExportScene(int id, const wxString& path, const GeometrySource::Start& start) {
     SceneExport::Summary summary;
     wxString reason;
-    if (!SceneExport::Write(*this, id, path, summary, reason)) {
+    if (!SceneExport::Write(*this, id, path, start, summary, reason)) {
         ShowMessage(wxGetTranslation("Error exporting the scene. Error description:") + reason,
                     wxGetTranslation("Export error"), wxICON_ERROR | wxOK);
         SetStatus("Error when exporting", 4);

@@ -7,6 +7,7 @@
 
 #include "ExportFixture.h"
 #include "objects/Object.h"
+#include "render/GeometryCapture.h"
 #include "scene/Commands.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
@@ -58,9 +59,11 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
         obj->SetColor(wxColour(200, 40, 90));
         obj->SetAlpha(70);
         const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
-        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath)));
+        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath),
+                                      GeometryCapture::Start));
         const wxString objStatus = m_View.Field(4);
-        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath)));
+        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath),
+                                      GeometryCapture::Start));
         const wxString stlStatus = m_View.Field(4);
 
         const ObjFile back = ReadObj(objPath);
@@ -147,9 +150,11 @@ TEST_F(Importers, ObjectsWithoutGeometryAreListedEmpty) {
     lost->ChangeCoords(std::nanf(""), 0.0f, 1.0f);
     Shape(Commands::NewTetrahedron);  // and one object with geometry after them
     const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
-    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath)));
+    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath),
+                                  GeometryCapture::Start));
     EXPECT_EQ(m_View.Field(4), "Scene exported as OBJ: 4 objects, 4 triangles");
-    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath)));
+    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath),
+                                  GeometryCapture::Start));
     EXPECT_EQ(m_View.Field(4),
               "Scene exported as STL: 1 objects, 4 triangles, 3 without a surface left out");
     const ObjFile back = ReadObj(objPath);

@@ -223,7 +223,8 @@ TEST_F(Pictures, ExportIsWhatTheViewDraws) {
         W().m_Saving = true;  // no selection decorations in the frame
         const Picture frame = RenderWorld(W());
         const std::string path = File("scene.obj");
-        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path)));
+        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path),
+                                      GeometryCapture::Start));
         const ObjFile obj = ReadObj(path);
         ASSERT_TRUE(obj.ok);
         ASSERT_EQ(obj.objects.size(), W().GetObjects()->GetCount() - 1);
