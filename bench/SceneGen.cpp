@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     {
         World world(nullptr, nullptr);
         SceneMix::Append(world, n);
-        wxString line, reason;
-        if (!world.OnXMLFileSave(line)) {
+        Document::Utf8Text line;
+        wxString reason;
+        if (!world.OnXMLFileSaveUtf8(line)) {
             std::fprintf(stderr, "zorvscenegen: the scene could not be assembled\n");
             result = 1;
         } else if (!Document::WriteSceneFile(path, line, reason)) {

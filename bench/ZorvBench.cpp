@@ -217,10 +217,16 @@ void SaveOurs(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     const wxString path = wxString::FromUTF8(TempPath("save-ours"));
     for (auto _ : state) {
-        wxString line, reason;
-        if (!world.OnXMLFileSave(line) || !Document::WriteSceneFile(path, line, reason))
+        Document::Utf8Text line;
+        wxString reason;
+        if (!world.OnXMLFileSaveUtf8(line) || !Document::WriteSceneFile(path, line, reason))
             state.SkipWithError("save failed");
     }
+    // The scene was opened from the generated document: saving it gives back its bytes.
+    std::ifstream written(TempPath("save-ours"), std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()) !=
+        Scene(n).bytes)
+        state.SkipWithError("the saved document differs from the one opened");
     std::remove(TempPath("save-ours").c_str());
 }
 

@@ -64,6 +64,18 @@ bool WriteLines(ReplacingFile& file, const wxString& sceneLine, bool& convertibl
     }
 }
 
+// The four lines from a scene line in UTF-8, each part written as it stands. A failed write
+// is kept by the file, whose Commit reports it.
+void WriteLines(ReplacingFile& file, const std::string& sceneLine, wxString& reason) {
+    std::string head;
+    head.append(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
+    std::string tail(1, '\n');
+    tail.append(kRootEnd).append(1, '\n');
+    if (file.Write(head.data(), head.size(), reason) &&
+        file.Write(sceneLine.data(), sceneLine.size(), reason))
+        file.Write(tail.data(), tail.size(), reason);
+}
+
 // Decodes bytes that are neither empty nor a byte-order mark alone, and joins their lines.
 ReadResult DecodeText(const std::string& bytes, wxString& text, wxString& reason) {
     const char* data = bytes.data();
@@ -186,17 +198,35 @@ ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& 
     return ReadResult::Ok;
 }
 
+namespace {
+
+// An empty or cut file would be reported as saved: refuse.
+bool RefuseUnconvertible(wxString& reason) {
+    reason = _("the scene holds text that cannot be written as UTF-8");
+    return false;  // the temporary file goes with its ReplacingFile
+}
+
+}  // namespace
+
 bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason) {
     wxLogNull quiet;
     ReplacingFile file;
     if (!file.Create(path, reason))
         return false;
     bool convertible = true;
-    if (!WriteLines(file, sceneLine, convertible, reason) && !convertible) {
-        // An empty or cut file would be reported as saved: refuse.
-        reason = _("the scene holds text that cannot be written as UTF-8");
-        return false;  // the temporary file goes with file
-    }
+    if (!WriteLines(file, sceneLine, convertible, reason) && !convertible)
+        return RefuseUnconvertible(reason);
+    return file.Commit(reason);
+}
+
+bool WriteSceneFile(const wxString& path, const Utf8Text& sceneLine, wxString& reason) {
+    wxLogNull quiet;
+    ReplacingFile file;
+    if (!file.Create(path, reason))
+        return false;
+    if (!sceneLine.convertible)
+        return RefuseUnconvertible(reason);
+    WriteLines(file, sceneLine.bytes, reason);
     return file.Commit(reason);
 }
 

@@ -8,6 +8,7 @@
 
 // Every file the program writes goes through Document::ReplacingFile.
 #include "document/ReplacingFile.h"
+#include "document/Utf8.h"
 
 namespace Document {
 
@@ -37,5 +38,8 @@ ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& 
 // feed, in UTF-8 without byte-order mark. On failure the target is left as it was and
 // reason holds the system's description.
 bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& reason);
+// The same with the scene line already in UTF-8: the same bytes for the same text, refused
+// as the wide text is when it holds a character without a UTF-8 form.
+bool WriteSceneFile(const wxString& path, const Utf8Text& sceneLine, wxString& reason);
 
 }  // namespace Document

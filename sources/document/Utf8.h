@@ -9,6 +9,14 @@
 
 namespace Document {
 
+// A text assembled as UTF-8 bytes from wide pieces (the scene line a document file holds).
+// convertible turns false once a piece held a character without a UTF-8 form; bytes are then
+// incomplete, and a writer refuses the text as it refuses such a wide text.
+struct Utf8Text {
+    std::string bytes;
+    bool convertible = true;
+};
+
 // Appends s to out as UTF-8, byte for byte as the toolkit's strict UTF-8 conversion
 // (wxString::utf8_str) gives it. Returns false where that conversion fails (a value beyond
 // U+10FFFF); out then holds a partial result.

@@ -360,8 +360,10 @@ void ZorvFrame::OnSaveAs(wxCommandEvent&) {
 
 bool ZorvFrame::WriteDocument(const wxString& path) {
     m_Written = false;
-    wxString sceneLine;
-    if (!m_Canvas->OnXMLFileSave(sceneLine))
+    // The scene line is made in UTF-8 as the file holds it: a large scene is never held a
+    // second time in wide characters.
+    Document::Utf8Text sceneLine;
+    if (!m_Canvas->OnXMLFileSaveUtf8(sceneLine))
         return false;  // the World has told the user
     wxString reason;
     bool written;

@@ -283,6 +283,10 @@ bool ZorvGLCanvas::OnXMLFileSave(wxString& text) {
     return m_World->OnXMLFileSave(text);
 }
 
+bool ZorvGLCanvas::OnXMLFileSaveUtf8(Document::Utf8Text& text) {
+    return m_World->OnXMLFileSaveUtf8(text);
+}
+
 bool ZorvGLCanvas::OnExport(int id, wxString& path) {
     m_World->OnSaving(true);
     bool saved = false;

@@ -6,6 +6,7 @@
 
 #include <wx/glcanvas.h>
 
+#include "document/Utf8.h"
 #include "render/KeptFrame.h"
 #include "scene/Tool.h"
 
@@ -55,6 +56,7 @@ public:
     bool OnXMLFileOpen(wxString& text);
     bool OnXMLFileOpenUtf8(std::string& bytes);
     bool OnXMLFileSave(wxString& text);
+    bool OnXMLFileSaveUtf8(Document::Utf8Text& text);
 
     // The hits of a 1 x 1 selection pass at OpenGL window point (x, y), origin bottom left.
     // The caller owns the record.

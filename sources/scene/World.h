@@ -10,6 +10,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "document/Utf8.h"
 #include "objects/Lists.h"
 #include "scene/GeometrySource.h"
 #include "scene/SceneDamage.h"
@@ -91,6 +92,10 @@ public:
 
     // The scene document: the scene line of a document, and a scene from a document.
     bool OnXMLFileSave(wxString& text);
+    // The same scene line appended to text in UTF-8, as a document file holds it: each object's
+    // elements are converted as they are made, so a large scene is never held in wide
+    // characters. The same bytes, status texts and error box as OnXMLFileSave.
+    bool OnXMLFileSaveUtf8(Document::Utf8Text& text);
     bool OnXMLFileOpen(const wxString& text);
     // The same from the text's UTF-8 bytes, which the parser reads in place: they are left
     // changed. Opens exactly what OnXMLFileOpen opens from the same text.
@@ -166,6 +171,9 @@ private:
     // Replaces the scene by the document in buffer (its UTF-8 bytes, parsed in place), or
     // when text is given by the document in text, converted into buffer first.
     bool OpenDocument(std::string& buffer, const wxString* text);
+    // Hands every stored object to save in list order (the axis, always first, is not
+    // stored). When one fails, cutBack removes what was appended and the user is told.
+    bool SaveDocument(const std::function<void(Box&)>& save, const std::function<void()>& cutBack);
 
     // Whether one of the readable hit records names box.
     static bool IsHit(const Box* box, const Tool::Idents* hits);

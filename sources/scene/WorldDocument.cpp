@@ -4,6 +4,7 @@
 // new objects before the current scene is replaced, so a damaged file never costs the user the open
 // scene.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,21 +104,18 @@ size_t SceneLineEstimate(const ListBox* objects) {
 
 }  // namespace
 
-bool World::OnXMLFileSave(wxString& text) {
+bool World::SaveDocument(const std::function<void(Box&)>& save,
+                         const std::function<void()>& cutBack) {
     SetStatus("Saving file...", 4);
-    // The objects append straight to text, which is cut back to what it held if one fails.
-    // Reserving about the size the elements take saves copying the text as it grows.
-    const size_t start = text.length();
-    text.reserve(start + SceneLineEstimate(m_Objects));
     try {
         // The axis, always first, is not stored.
         ListBox::compatibility_iterator node = m_Objects->GetFirst();
         if (node)
             node = node->GetNext();
         for (; node; node = node->GetNext())
-            node->GetData()->Save(text);
+            save(*node->GetData());
     } catch (const std::exception& e) {
-        text.Truncate(start);
+        cutBack();
         ShowMessage(wxGetTranslation("Error saving XML ZORV file. Error description:") +
                         Document::Description(e),
                     wxGetTranslation("XML save error"), wxICON_ERROR | wxOK);
@@ -126,6 +124,35 @@ bool World::OnXMLFileSave(wxString& text) {
     }
     // "File saved OK" is the writer's to say, once the document is in place.
     return true;
+}
+
+bool World::OnXMLFileSave(wxString& text) {
+    // The objects append straight to text, which is cut back to what it held if one fails.
+    // Reserving about the size the elements take saves copying the text as it grows.
+    const size_t start = text.length();
+    text.reserve(start + SceneLineEstimate(m_Objects));
+    return SaveDocument([&](Box& obj) { obj.Save(text); }, [&] { text.Truncate(start); });
+}
+
+bool World::OnXMLFileSaveUtf8(Document::Utf8Text& text) {
+    // Each object's elements are made in one small wide text, which stays in the caches, and
+    // converted onto the bytes: the scene line is never held in wide characters, at four
+    // bytes a character.
+    const size_t start = text.bytes.size();
+    const bool convertible = text.convertible;
+    text.bytes.reserve(start + SceneLineEstimate(m_Objects));
+    wxString piece;
+    return SaveDocument(
+        [&](Box& obj) {
+            piece.clear();
+            obj.Save(piece);
+            if (!Document::AppendUtf8(text.bytes, piece))
+                text.convertible = false;
+        },
+        [&] {
+            text.bytes.resize(start);
+            text.convertible = convertible;
+        });
 }
 
 bool World::OnXMLFileOpen(const wxString& text) {

@@ -1,5 +1,6 @@
 // Writing scene documents: the format's example byte for byte, one object of every form,
-// round trips, the save error path, and the same bytes under a German locale.
+// round trips, the save error path, the same bytes under a German locale and through the
+// UTF-8 scene line.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 #include <typeinfo>
 
 #include "DocumentFixture.h"
+#include "RandomScene.h"
 #include "document/DocumentFile.h"
+#include "document/DocumentText.h"
 #include "scene/Commands.h"
 
 using namespace Doc;
@@ -267,4 +270,59 @@ TEST_F(DocumentWrite, GermanLocaleWritesAndReadsTheSame) {
     EXPECT_EQ(read, Document::ReadResult::Ok);
     EXPECT_TRUE(SameDocument(File(reference), ReadBytes(Path("de.xml"))));
     EXPECT_FLOAT_EQ(reader.m_Objects->Item(1)->GetData()->GetCoords().x, -3.25f);
+}
+
+// The program saves through the UTF-8 scene line: the same bytes as the wide one for every
+// kind of object and the awkward cases of the random scenes, the same refusals, the same
+// failure path.
+TEST_F(DocumentWrite, TheUtf8SceneLineIsTheWideOneByteForByte) {
+    BuildEveryKind(W());
+    RandomScene(7).Fill(W(), 120);
+    dynamic_cast<Text*>(Nth(11))->SetText(
+        wxString::FromUTF8("\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80 tab\t cr\r lf\n &<>\"'"));
+    wxString wide = "ahead ";
+    ASSERT_TRUE(W().OnXMLFileSave(wide));
+    Document::Utf8Text utf8;
+    utf8.bytes = "ahead ";
+    ASSERT_TRUE(W().OnXMLFileSaveUtf8(utf8));
+    EXPECT_TRUE(utf8.convertible);
+    ASSERT_EQ(utf8.bytes, std::string(wide.utf8_str()));
+
+    wxString reason;
+    ASSERT_TRUE(Document::WriteSceneFile(Path("wide.xml"), wide, reason)) << reason;
+    ASSERT_TRUE(Document::WriteSceneFile(Path("utf8.xml"), utf8, reason)) << reason;
+    EXPECT_EQ(ReadBytes(Path("utf8.xml")), ReadBytes(Path("wide.xml")));
+    Document::Utf8Text empty;
+    ASSERT_TRUE(Document::WriteSceneFile(Path("empty.xml"), empty, reason)) << reason;
+    EXPECT_EQ(ReadBytes(Path("empty.xml")), std::string(Document::kDeclaration) + "\n" +
+                                                Document::kRootStart + "\n\n" + Document::kRootEnd +
+                                                "\n");
+
+    // A character without a UTF-8 form: assembled, then refused by the writer with the wide
+    // path's reason, and the file stays as it was.
+    dynamic_cast<Text*>(Nth(11))->SetText(wxString("x") + static_cast<wchar_t>(0x110000));
+    wide.clear();
+    ASSERT_TRUE(W().OnXMLFileSave(wide));
+    utf8 = Document::Utf8Text();
+    ASSERT_TRUE(W().OnXMLFileSaveUtf8(utf8));
+    EXPECT_FALSE(utf8.convertible);
+    wxString wideReason;
+    EXPECT_FALSE(Document::WriteSceneFile(Path("wide.xml"), wide, wideReason));
+    EXPECT_FALSE(Document::WriteSceneFile(Path("utf8.xml"), utf8, reason));
+    EXPECT_EQ(reason, wideReason);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(ReadBytes(Path("utf8.xml")), ReadBytes(Path("wide.xml")));
+
+    // A failing object: the bytes and their state are what they were, with the same box.
+    W().m_Objects->Append(new FailingBox);
+    m_View.m_Messages.clear();
+    utf8 = Document::Utf8Text();
+    utf8.bytes = "kept";
+    EXPECT_FALSE(W().OnXMLFileSaveUtf8(utf8));
+    EXPECT_EQ(utf8.bytes, "kept");
+    EXPECT_TRUE(utf8.convertible);
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              "Error saving XML ZORV file. Error description:disk on fire");
+    EXPECT_EQ(m_View.Field(4), "Error when saving");
 }
