@@ -153,7 +153,7 @@ GLUnurbs* NURBS::NewRenderer() {
 
 NURBS::NURBS(int limit, unsigned int name)
     : Surface(limit),
-      m_Renderer(NewRenderer()),
+      m_Renderer(nullptr),
       m_SKnots(nullptr),
       m_UpToRender(0),
       m_OldCount(-1) {
@@ -241,9 +241,15 @@ void NURBS::PrepareDraw() {
     }
 }
 
+GLUnurbs* NURBS::Renderer() {
+    if (!m_Renderer)
+        m_Renderer = NewRenderer();
+    return m_Renderer;
+}
+
 void NURBS::Draw() {
     PrepareDraw();
-    DrawPrepared(m_Renderer);
+    DrawPrepared(Renderer());
 }
 
 void NURBS::DrawPrepared(GLUnurbs* renderer) {

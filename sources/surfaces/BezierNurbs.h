@@ -40,6 +40,10 @@ public:
     // A GLU NURBS renderer set up as every surface's: outline polygons, errors to the log.
     // A renderer belongs to one thread at a time.
     static GLUnurbs* NewRenderer();
+    // The surface's own renderer (NewRenderer), made when first asked for. Each takes about
+    // 160 KB that its creation fills in; a large scene's surfaces are drawn mostly by the
+    // frame threads with renderers of their own, so opening one made thousands never used.
+    GLUnurbs* Renderer();
 
     // Rebuilds m_SKnots for m_UpToRender: n = m_UpToRender / 4 knots, half 0 and half 1.
     void GenerateKnots();
@@ -49,7 +53,7 @@ public:
     void Copy(NURBS* target) const;
     void Destroy();
 
-    GLUnurbs* m_Renderer;
+    GLUnurbs* m_Renderer;  // null until Renderer() is first called
     float* m_SKnots;
     float m_TKnots[16];
     unsigned int m_UpToRender;

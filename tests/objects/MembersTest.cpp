@@ -313,7 +313,12 @@ TEST(Surfaces, NurbsConstructionAndKnotGeneration) {
     EXPECT_EQ(n.m_UpToRender, 0u);
     EXPECT_EQ(n.m_OldCount, -1);
     EXPECT_EQ(n.m_SKnots, nullptr);
-    EXPECT_NE(n.m_Renderer, nullptr);
+    // The renderer is made when first needed, once.
+    EXPECT_EQ(n.m_Renderer, nullptr);
+    GLUnurbs* renderer = n.Renderer();
+    EXPECT_NE(renderer, nullptr);
+    EXPECT_EQ(n.Renderer(), renderer);
+    EXPECT_EQ(n.m_Renderer, renderer);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(n.m_TKnots[i], i < 8 ? 0.0f : 1.0f);
     n.m_UpToRender = 24;

@@ -204,9 +204,9 @@ TEST_F(SurfaceDrawing, NurbsRendererErrorGoesToTheErrorLog) {
     GLfloat points[3 * 3] = {};
     LogCapture log;
     // Order 3 with two knots is no valid surface: GLU reports it through the callback.
-    gluBeginSurface(n->m_Renderer);
-    gluNurbsSurface(n->m_Renderer, 2, knots, 2, knots, 3, 3, points, 3, 1, GL_MAP2_VERTEX_3);
-    gluEndSurface(n->m_Renderer);
+    gluBeginSurface(n->Renderer());
+    gluNurbsSurface(n->Renderer(), 2, knots, 2, knots, 3, 3, points, 3, 1, GL_MAP2_VERTEX_3);
+    gluEndSurface(n->Renderer());
     EXPECT_FALSE(log.m_Errors.empty());
     EXPECT_TRUE(log.m_Text.Contains("NURBS")) << log.m_Text;
 }
