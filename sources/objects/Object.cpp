@@ -75,6 +75,15 @@ void UnrotateXY(float tx, float ty, float tz, float ax, float ay, bool stored, d
     z = keep(a == 0.0f ? z1 : ca * z1 - sa * ty);
     y = (sa * z + ty) / ca;
 }
+// The colour every object starts with. The toolkit's colours are counted references to
+// their data: objects share this one's until they are given a colour of their own, instead
+// of each allocating its own white (a large scene holds hundreds of thousands of control
+// points, which keep it).
+const wxColour& StartColour() {
+    static const wxColour white(255, 255, 255);
+    return white;
+}
+
 }  // namespace
 
 // ---- Object ---------------------------------------------------------------------------
@@ -98,7 +107,7 @@ Object::Object()
       m_RedoY(0),
       m_UndoToggle(false),
       m_Moved(false),
-      m_Color(255, 255, 255),
+      m_Color(StartColour()),
       m_Alpha(100) {}
 
 Object::Object(float x, float y, float z, float w, float h)
@@ -120,7 +129,7 @@ Object::Object(float x, float y, float z, float w, float h)
       m_RedoY(TruncToInt(y)),
       m_UndoToggle(false),
       m_Moved(false),
-      m_Color(255, 255, 255),
+      m_Color(StartColour()),
       m_Alpha(100) {}
 
 void Object::SetAngleX(float angle) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
@@ -36,7 +37,7 @@ void ReadObject(Document::Node* element, unsigned int& name, Objects& objects) {
     if (!first)
         throw Document::Error("object element without children");
 
-    const std::string form(attribute->value(), attribute->value_size());
+    const std::string_view form(attribute->value(), attribute->value_size());
     const unsigned int n = name++;
     Box* obj = nullptr;
     if (form == "Cylinder")

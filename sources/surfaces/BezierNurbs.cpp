@@ -152,11 +152,7 @@ GLUnurbs* NURBS::NewRenderer() {
 }
 
 NURBS::NURBS(int limit, unsigned int name)
-    : Surface(limit),
-      m_Renderer(nullptr),
-      m_SKnots(nullptr),
-      m_UpToRender(0),
-      m_OldCount(-1) {
+    : Surface(limit), m_Renderer(nullptr), m_SKnots(nullptr), m_UpToRender(0), m_OldCount(-1) {
     m_Name = name;
     FillKnots(m_TKnots, 16);
 }
