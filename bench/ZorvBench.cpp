@@ -38,6 +38,7 @@
 #include "render/GLScene.h"
 #include "render/GeometryCapture.h"
 #include "render/KeptFrame.h"
+#include "render/OffscreenTarget.h"
 #include "render/ParallelFrame.h"
 #include "scene/Commands.h"
 #include "scene/SceneExport.h"
@@ -114,7 +115,19 @@ World& EditedWorld(int n) {
 GLTestContext& Context() {
     static GLTestContext* context = new GLTestContext(kWidth, kHeight);
     context->MakeCurrent();
+    OffscreenTarget::BindWindow();
     return *context;
+}
+
+// The context with the offscreen buffer bound that every full frame of the program is drawn
+// into (the window's kept picture): Mesa rasterises a few edge pixels of framebuffer objects
+// and of window buffers differently, so frames are compared and timed in the program's own.
+void FrameContext() {
+    Context();
+    static OffscreenTarget* target = new OffscreenTarget;
+    if (target->Width() != kWidth && !target->Resize(kWidth, kHeight))
+        return;  // no framebuffer objects: the back buffer
+    target->Bind();
 }
 
 std::string TempPath(const char* what) {
@@ -367,7 +380,9 @@ std::vector<unsigned char> ReadFrame() {
     std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glReadBuffer(bound ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return rgb;
 }
@@ -376,7 +391,7 @@ const std::vector<unsigned char>& ReferenceFrame(int n) {
     static std::map<int, std::vector<unsigned char>> frames;
     std::vector<unsigned char>& frame = frames[n];
     if (frame.empty()) {
-        Context();
+        FrameContext();
         GLScene::DrawScene(false, Scene(n).world.get());
         frame = ReadFrame();
     }
@@ -406,7 +421,7 @@ void TimeFullFrames(benchmark::State& state, int n, ParallelFrame& pool) {
 // scenes of ParallelFrame::kMinObjects or more; else the single-threaded frame).
 void FrameOurs(benchmark::State& state, int n) {
     ReferenceFrame(n);
-    Context();
+    FrameContext();
     ParallelFrame pool;
     pool.WaitUntilReady();
     state.counters["threads"] = pool.Threads();
@@ -419,7 +434,7 @@ void FrameOurs(benchmark::State& state, int n) {
 void FrameSingle(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     ReferenceFrame(n);
-    Context();
+    FrameContext();
     for (auto _ : state) {
         GLScene::DrawScene(false, &world);
         glFinish();
@@ -432,7 +447,7 @@ void FrameSingle(benchmark::State& state, int n) {
 void FrameList(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     ReferenceFrame(n);
-    Context();
+    FrameContext();
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     world.Render(false);
@@ -449,7 +464,7 @@ void FrameList(benchmark::State& state, int n) {
 // Strips in `threads` threads, whatever the size of the scene.
 void FrameStrips(benchmark::State& state, int n, int threads) {
     ReferenceFrame(n);
-    Context();
+    FrameContext();
     ParallelFrame pool(threads);
     if (!pool.WaitUntilReady() || pool.Threads() != threads) {
         state.SkipWithError("the threads' contexts did not start");

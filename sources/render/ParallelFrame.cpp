@@ -1,7 +1,7 @@
-// A full frame drawn as horizontal strips by a pool of threads, each with its own X display
-// connection, GLX pbuffer and context. Every context gets the program's fixed state and the
-// full-size viewport; a strip is only a scissor rectangle, so a pixel is computed exactly as
-// in the single-threaded frame. Separate display connections give separate Mesa screens,
+// A full frame drawn in parts by a pool of threads, each with its own X display connection,
+// GLX pbuffer and context. Every context gets the program's fixed state and the full-size
+// viewport; a part is only a scissor rectangle, so a pixel is computed exactly as in the
+// single-threaded frame. Separate display connections give separate Mesa screens,
 // whose rasterisers run side by side (contexts of one screen share one rasteriser).
 #include "render/ParallelFrame.h"
 
@@ -10,6 +10,7 @@
 #include <GL/glu.h>
 #include <GL/glx.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,10 +19,10 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "scene/DrawExtent.h"
+#include "render/FrameParts.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "render/PbufferConfig.h"
@@ -33,7 +34,7 @@ namespace {
 
 // freeglut fills a static vertex cache for each solid on its first use: filled here once,
 // on the calling thread and into a display list that is never called, before any worker
-// draws. (The teapot rebuilds its cache for every new size and is drawn under a lock.)
+// draws. (The teapot's cache is filled for the one size it is drawn at, see Teapot::Draw.)
 void WarmFreeglutCaches() {
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
@@ -44,10 +45,18 @@ void WarmFreeglutCaches() {
     glutWireIcosahedron();
     glutWireRhombicDodecahedron();
     glutWireTorus(0.5, 1.0, 10, 10);
+    glutWireTeapot(1.0);
     glutStrokeCharacter(GLUT_STROKE_ROMAN, 'A');
     glPopMatrix();
     glEndList();
     glDeleteLists(list, 1);
+}
+
+// The calling thread's processor time in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // One worker's connection, pbuffer, context and NURBS renderer: made, used and released by
@@ -73,8 +82,8 @@ public:
         return m_Nurbs != nullptr;
     }
 
-    // The strip is drawn into an offscreen buffer of w x h, bound, the viewport over all of
-    // it: the kept picture's own kind, so that the strips rasterise as the parts redrawn in
+    // A part is drawn into an offscreen buffer of w x h, bound, the viewport over all of it:
+    // the kept picture's own kind, so that the parts rasterise as the rectangles redrawn in
     // it do. The pbuffer only gives the context something to be current on.
     bool Resize(int w, int h) {
         if (!m_Pbuffer) {
@@ -127,6 +136,13 @@ private:
 
 }  // namespace
 
+// An object of the frame: where it can draw, and (for the measured ones) what it cost.
+struct Reach {
+    const Box* object = nullptr;
+    WindowRect rect;
+    float seconds = 0.0f;
+};
+
 struct ParallelFrame::Pool {
     std::mutex mutex;
     std::condition_variable wake, done;
@@ -136,21 +152,32 @@ struct ParallelFrame::Pool {
     int started = 0;
     bool failed = false;
     bool quit = false;
-    // The frame being drawn: every worker draws its strip of it once.
+    // The frame being drawn: every worker draws its part of it once.
     unsigned long frame = 0;
     int pending = 0;
     World* world = nullptr;
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
-    // The window rectangle each object of the frame can reach.
-    std::unordered_map<const Box*, WindowRect> reach;
+    // The objects of the frame in list order, with the window rectangle each can reach.
+    std::vector<Reach> reach;
+    // Each worker's window rectangle (FrameParts::Cut).
+    std::vector<WindowRect> parts;
+    // What drawing each object took, worker by worker, by list position (0: not drawn).
+    std::vector<std::vector<float>> times;
+    // What drawing each object took in the last frame that drew it (the least of the
+    // workers' times), for the next frame's cut: by list position, with the object measured.
+    std::vector<Reach> measured;
     // OpenGL error codes of the last frame, worker by worker.
     std::vector<std::vector<unsigned int>> errors;
 
     ~Pool();
     void Run(int index, const std::string& display);
     int launched = 0;  // threads started
-    void Strip(WorkerContext& context, int index, std::vector<unsigned int>& errors);
+    void DrawPart(WorkerContext& context, int index, std::vector<unsigned int>& errors);
+    // The parts of the next frame, cut by the costs measured in the frames before.
+    void CutParts();
+    // The workers' times of the frame just drawn into measured.
+    void KeepTimes();
 };
 
 ParallelFrame::Pool::~Pool() {
@@ -180,7 +207,7 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
         seen = frame;
         lock.unlock();
         std::vector<unsigned int> codes;
-        Strip(context, index, codes);
+        DrawPart(context, index, codes);
         lock.lock();
         errors[index] = std::move(codes);
         if (--pending == 0)
@@ -188,32 +215,98 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
     }
 }
 
-void ParallelFrame::Pool::Strip(WorkerContext& context, int index,
-                                std::vector<unsigned int>& codes) {
+void ParallelFrame::Pool::DrawPart(WorkerContext& context, int index,
+                                   std::vector<unsigned int>& codes) {
     // Reading the job without the lock is safe: it is written only while every worker waits.
-    const int y0 = h * index / count, y1 = h * (index + 1) / count;
-    if (y1 <= y0)
+    const WindowRect part = parts[static_cast<std::size_t>(index)];
+    std::vector<float>& took = times[static_cast<std::size_t>(index)];
+    took.assign(reach.size(), 0.0f);
+    if (part.IsEmpty())
         return;
     if (!context.Resize(w, h)) {
         codes.push_back(GL_OUT_OF_MEMORY);
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, y0, w, y1 - y0);
+    glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const WindowRect strip{0, y0, w, y1};
+    // The scene asks about each object once, in list order, right before drawing it: the
+    // processor time to the next question is what drawing it took (the thread's own time,
+    // which waiting for a processor on a busy machine does not inflate). An object the list
+    // does not show where Draw found it is drawn (no pixel can then be missed).
+    std::size_t next = 0, timed = reach.size();
+    double since = 0.0;
     world->RenderPrepared(
         [&](const Box& obj) {
-            const auto it = reach.find(&obj);
-            return it == reach.end() || it->second.Meets(strip);
+            const std::size_t at = next++;
+            const bool known = at < reach.size() && reach[at].object == &obj;
+            const bool meets = !known || reach[at].rect.Meets(part);
+            if (timed < reach.size() || (meets && known)) {
+                const double now = ThreadSeconds();
+                if (timed < reach.size())
+                    took[timed] = static_cast<float>(now - since);
+                timed = meets && known ? at : reach.size();
+                since = now;
+            }
+            return meets;
         },
         context.Nurbs());
+    if (timed < reach.size())
+        took[timed] = static_cast<float>(ThreadSeconds() - since);
+    // The part's rows straight into its place in the whole picture.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, y0, w, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data() + static_cast<std::size_t>(y0) * w * 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, w);
+    glReadPixels(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data() + (static_cast<std::size_t>(part.y0) * w + part.x0) * 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glDisable(GL_SCISSOR_TEST);
     for (GLenum code; codes.size() < 8 && (code = glGetError()) != GL_NO_ERROR;)
         codes.push_back(code);
+}
+
+void ParallelFrame::Pool::CutParts() {
+    // An object measured before costs what it took then; any other the mean of those (all
+    // alike when none was measured). Only the balance of the parts depends on this, never a
+    // pixel: each part draws every object that reaches it.
+    std::vector<FrameParts::Item> items(reach.size());
+    double sum = 0.0;
+    std::size_t known = 0;
+    for (std::size_t i = 0; i < reach.size(); ++i) {
+        items[i].reach = reach[i].rect;
+        if (i < measured.size() && measured[i].object == reach[i].object &&
+            measured[i].seconds > 0.0f) {
+            items[i].cost = measured[i].seconds;
+            sum += items[i].cost;
+            ++known;
+        } else {
+            items[i].cost = -1.0;
+        }
+    }
+    const double otherwise = known > 0 ? sum / static_cast<double>(known) : 1.0;
+    for (FrameParts::Item& item : items)
+        if (item.cost < 0.0)
+            item.cost = otherwise;
+    parts = FrameParts::Cut(w, h, count, items);
+}
+
+void ParallelFrame::Pool::KeepTimes() {
+    // The least of the workers' times for an object drawn in several parts, averaged with
+    // what it took in the frames before: one slow measurement (a worker's processor busy
+    // with other work) moves the next cut by half as much.
+    std::vector<Reach> before;
+    before.swap(measured);
+    measured = reach;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        float least = 0.0f;
+        for (const std::vector<float>& took : times)
+            if (i < took.size() && took[i] > 0.0f && (least == 0.0f || took[i] < least))
+                least = took[i];
+        const float earlier =
+            i < before.size() && before[i].object == measured[i].object ? before[i].seconds : 0.0f;
+        // An object no part drew this time keeps what it took before.
+        measured[i].seconds =
+            least > 0.0f && earlier > 0.0f ? 0.5f * (least + earlier) : std::max(least, earlier);
+    }
 }
 
 int ParallelFrame::DefaultThreads() {
@@ -242,6 +335,7 @@ void ParallelFrame::Start() {
     Pool& pool = *m_Pool;
     pool.count = m_Count;
     pool.errors.resize(m_Count);
+    pool.times.resize(m_Count);
     const std::string name = m_Display;
     for (int i = 0; i < m_Count; ++i) {
         try {
@@ -295,7 +389,7 @@ const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
     Pool& pool = *m_Pool;
     world.PrepareFrame();
     // Where each object can draw, under the view of the calling thread's context (the
-    // program's matrices, the viewport of this frame): each strip then draws only what
+    // program's matrices, the viewport of this frame): each part then draws only what
     // reaches it.
     const DrawExtent::Projector projector =
         DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
@@ -303,20 +397,22 @@ const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
     for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
          node = node->GetNext()) {
         const Box* obj = node->GetData();
-        pool.reach[obj] =
-            projector.Rect(DrawExtent::Of(*obj, obj == world.m_SelObject, world.m_SelPoint));
+        pool.reach.push_back({obj, projector.Rect(DrawExtent::Of(*obj, obj == world.m_SelObject,
+                                                                 world.m_SelPoint))});
     }
+    pool.w = w;
+    pool.h = h;
+    pool.CutParts();
     {
         std::unique_lock<std::mutex> lock(pool.mutex);
         pool.world = &world;
-        pool.w = w;
-        pool.h = h;
         pool.rgba.resize(static_cast<std::size_t>(w) * h * 4);
         pool.pending = pool.count;
         ++pool.frame;
         pool.wake.notify_all();
         pool.done.wait(lock, [&] { return pool.pending == 0; });
     }
+    pool.KeepTimes();
     for (const std::vector<unsigned int>& codes : pool.errors) {
         static const std::vector<unsigned int>* s_Codes;
         static std::size_t s_Next;

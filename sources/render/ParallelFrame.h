@@ -1,8 +1,9 @@
-// A full frame drawn by every core: the picture is cut into horizontal strips, and each
-// strip is drawn by its own thread into its own offscreen context, with only the objects
-// whose bounds reach it, in list order. The strips together are the very picture one thread
-// draws, byte for byte: every context has the same state, viewport and projection, so each
-// pixel sees the same primitives in the same order.
+// A full frame drawn by every core: the picture is cut into rectangles, one per thread,
+// balanced by what the objects reaching each cost to draw (FrameParts), and each is drawn by
+// its own thread into its own offscreen context, with only the objects whose bounds reach
+// it, in list order. The parts together are the very picture one thread draws, byte for
+// byte: every context has the same state, viewport and projection, so each pixel sees the
+// same primitives in the same order.
 #pragma once
 
 #include <memory>

@@ -6,8 +6,6 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include <mutex>
-
 #include "document/DocumentText.h"
 #include "objects/DrawStyle.h"
 #include "objects/Decorations.h"
@@ -143,19 +141,14 @@ Teapot::Teapot(unsigned int name) {
 void Teapot::Save(wxString& text) {
     SavePlain(*this, text, "Teapot");
 }
+// freeglut computes the teapot's vertices into one static array for the size asked, again
+// whenever the size differs from the last call's. Drawn at unit size and scaled, as the five
+// solids are, the array is computed once (before any frame thread draws, see ParallelFrame)
+// and afterwards only read, so that threads drawing parts of one frame never wait for each
+// other's teapots. A capture draws it as it is drawn: its grid is rebuilt from the wire strips.
 void Teapot::Draw() {
-    BeginDraw();
-    LoadName();
-    {
-        // freeglut computes the teapot's vertices for the last size asked into one static
-        // array and draws from it: when several threads draw teapots at once, each must
-        // compute and draw its own before another may. The vertices are read during the
-        // call, so the lock ends with it.
-        static std::mutex teapotVertices;
-        const std::lock_guard<std::mutex> lock(teapotVertices);
-        glutWireTeapot(m_w);
-    }
-    EndDraw();
+    const auto unit = [] { glutWireTeapot(1.0); };
+    DrawScaledSolid(unit, unit);
 }
 
 // The five solids drawn at unit size and scaled by m_w. A capture draws freeglut's filled
