@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "TempDir.h"
+#include "WindowSearch.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ wxString FirstLine(const wxString& command) {
 
 bool Has(const char* program) {
     return !FirstLine(wxString("sh -c 'command -v ") + program + "'").empty();
-}
-
-// The visible window whose title contains title, waiting up to seconds.
-wxString WaitForWindow(const wxString& title, int seconds) {
-    return FirstLine(wxString::Format("timeout %d xdotool search --sync --onlyvisible --name '%s'",
-                                      seconds, title));
 }
 
 bool WindowShown(const wxString& title) {
@@ -59,7 +54,7 @@ protected:
         wxGetEnvMap(&env.env);
         env.cwd = s_Dir->Path();  // the dialogs open in the current folder
         s_Editor = wxExecute(ZORV_BINARY, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
-        s_Main = WaitForWindow("ZORVShape Surface Editor", 30);
+        s_Main = WaitForVisibleWindow("ZORVShape Surface Editor", 30, &s_Why);
     }
 
     static void TearDownTestSuite() {
@@ -74,7 +69,7 @@ protected:
     void SetUp() override {
         if (!Has("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
-        ASSERT_FALSE(s_Main.empty()) << "no main window";
+        ASSERT_FALSE(s_Main.empty()) << "no main window within 30 s: " << s_Why;
     }
 
     // Opens menu and item by their mnemonics (Alt+menu, then item) and waits for the dialog
@@ -85,7 +80,7 @@ protected:
                       wxEXEC_SYNC | wxEXEC_NOEVENTS);
             wxExecute(wxString("xdotool key alt+") + menu + " sleep 0.3 key " + item,
                       wxEXEC_SYNC | wxEXEC_NOEVENTS);
-            const wxString dialog = WaitForWindow(title, 3);
+            const wxString dialog = WaitForVisibleWindow(title, 3);
             if (!dialog.empty())
                 return dialog;
             wxExecute("xdotool key Escape Escape", wxEXEC_SYNC | wxEXEC_NOEVENTS);
@@ -102,11 +97,13 @@ protected:
 
     static TempDir* s_Dir;  // the editor's working folder, where its dialogs open
     static wxString s_Main;
+    static wxString s_Why;  // why the main window was not found
     static long s_Editor, s_WindowManager;
 };
 
 TempDir* FileDialogTest::s_Dir = nullptr;
 wxString FileDialogTest::s_Main;
+wxString FileDialogTest::s_Why;
 long FileDialogTest::s_Editor = 0, FileDialogTest::s_WindowManager = 0;
 
 TEST_F(FileDialogTest, TypedNamesGetTheFormatsExtensionOnlyWhenTheyHaveNone) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "WindowSearch.h"
 
 namespace {
 
@@ -56,12 +57,10 @@ bool MainWindowAppears(const wxString& binary, wxString& details) {
         details = "cannot start " + binary;
         return false;
     }
-    wxArrayString window;
-    Execute("timeout 30 xdotool search --sync --onlyvisible --name 'ZORVShape Surface Editor'",
-            window);
+    const wxString window = WaitForVisibleWindow("ZORVShape Surface Editor", 30);
     wxArrayString icon;
     if (!window.empty())
-        Execute("xprop -id " + window[0] + " _NET_WM_ICON", icon);
+        Execute("xprop -id " + window + " _NET_WM_ICON", icon);
     wxProcess::Kill(static_cast<int>(pid), wxSIGTERM, wxKILL_CHILDREN);
     if (window.empty()) {
         details = "no main window within 30 s";
