@@ -6,9 +6,10 @@
 //                                                 the far side), move DX pixels right in STEPS
 //                                                 motions, release
 //   zorvguibench expose COUNT                     COUNT exposes of the unchanged canvas
-//   zorvguibench free TIMEOUT_S                   presses Return (into the focused Open dialog),
-//                                                 then the time until the window shows the
-//                                                 scene and answers again
+//   zorvguibench free TIMEOUT_S [DIALOG]          presses Return (into the focused Open or Save
+//                                                 As dialog, X window DIALOG), then the time
+//                                                 until the window shows the scene and answers
+//                                                 again, and when DIALOG was no longer shown
 // Each prints one line of key=value figures in milliseconds.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -197,8 +198,16 @@ int Drag(Session& s, int x, int y, int dx, int steps, int interval) {
         Move(s, x + dx * i / steps, y);
     }
     last = Clock::now();
-    // The picture settles: no update for two seconds (at most a minute).
-    for (int quiet = 0; quiet < 2000 && Ms(last, Clock::now()) < 60000;) {
+    // The picture settles: no update for two seconds, or for twice the longest time between
+    // updates so far when frames take longer than that (at most two minutes).
+    const auto settled = [&](double quiet) {
+        const std::vector<Clock::time_point> updates = Updates(events);
+        double longest = updates.empty() ? Ms(start, Clock::now()) : Ms(start, updates.front());
+        for (size_t i = 1; i < updates.size(); ++i)
+            longest = std::max(longest, Ms(updates[i - 1], updates[i]));
+        return quiet >= std::max(2000.0, 2.0 * longest);
+    };
+    for (double quiet = 0; !settled(quiet) && Ms(last, Clock::now()) < 120000;) {
         auto more = Collect(s, Clock::now() + std::chrono::milliseconds(100));
         events.insert(events.end(), more.begin(), more.end());
         quiet = more.empty() ? quiet + 100 : 0;
@@ -207,15 +216,16 @@ int Drag(Session& s, int x, int y, int dx, int steps, int interval) {
     XFlush(s.display);
     Collect(s, Clock::now() + std::chrono::milliseconds(1500));
 
+    // The times between updates from the first motion until the picture has caught up with
+    // the pointer: the wait for the first update, the updates while the pointer moves and
+    // those that follow its last motion (the user still watches the object arrive).
     const std::vector<Clock::time_point> updates = Updates(events);
     std::vector<double> gaps;
-    for (size_t i = 1; i < updates.size(); ++i)
-        if (updates[i] <= last)
-            gaps.push_back(Ms(updates[i - 1], updates[i]));
-    double maxGap = gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end());
-    // While the pointer moves, the time from its first motion to the first update counts too.
     if (!updates.empty())
-        maxGap = std::max(maxGap, Ms(start, updates.front()));
+        gaps.push_back(Ms(start, updates.front()));
+    for (size_t i = 1; i < updates.size(); ++i)
+        gaps.push_back(Ms(updates[i - 1], updates[i]));
+    const double maxGap = gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end());
     const double behind = updates.empty() ? -1 : Ms(last, updates.back());
     std::printf("canvas=%dx%d ", s.width, s.height);
     std::printf(
@@ -273,22 +283,37 @@ bool ShowsScene(Session& s) {
 // 20 ms until one is answered within 30 ms: the window is free again from the moment that
 // expose was sent. (An expose answered while the dialog closes, before the open has begun,
 // does not count.)
-int Free(Session& s, double timeoutS) {
+// With the dialog's window given, also the moment it was no longer shown (the toolkit's
+// dialog has closed and the window's own work begins).
+int Free(Session& s, double timeoutS, Window dialog) {
     const KeyCode ret = XKeysymToKeycode(s.display, XK_Return);
     const Clock::time_point start = Clock::now();
+    double closed = -1;
+    const auto watchDialog = [&]() {
+        XWindowAttributes a;
+        if (dialog != 0 && closed < 0 &&
+            (!XGetWindowAttributes(s.display, dialog, &a) || a.map_state != IsViewable))
+            closed = Ms(start, Clock::now());
+    };
     XTestFakeKeyEvent(s.display, ret, True, CurrentTime);
     XTestFakeKeyEvent(s.display, ret, False, CurrentTime);
     XFlush(s.display);
     while (Ms(start, Clock::now()) < timeoutS * 1000) {
         const auto seen = Collect(s, Clock::now() + std::chrono::milliseconds(20));
+        watchDialog();
         if (!seen.empty() && ShowsScene(s))
             break;
     }
     while (Ms(start, Clock::now()) < timeoutS * 1000) {
         const Clock::time_point sent = Clock::now();
         const double answer = AnswerExpose(s, 20, 0);
+        watchDialog();
         if (answer >= 0 && answer < 30) {
-            std::printf("free after_return=%.1f\n", Ms(start, sent));
+            std::printf("free after_return=%.1f", Ms(start, sent));
+            if (dialog != 0)
+                std::printf(" dialog_closed=%.1f after_dialog=%.1f", closed,
+                            closed < 0 ? -1.0 : Ms(start, sent) - closed);
+            std::printf("\n");
             return 0;
         }
     }
@@ -303,7 +328,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || !Open(s)) {
         std::fprintf(stderr,
                      "usage: zorvguibench drag X Y DX STEPS INTERVAL_MS | expose COUNT | free "
-                     "TIMEOUT_S\n");
+                     "TIMEOUT_S [DIALOG]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -313,8 +338,8 @@ int main(int argc, char** argv) {
                       std::atoi(argv[5]), std::atoi(argv[6]));
     else if (mode == "expose" && argc == 3)
         result = Exposes(s, std::atoi(argv[2]));
-    else if (mode == "free" && argc == 3)
-        result = Free(s, std::atof(argv[2]));
+    else if (mode == "free" && (argc == 3 || argc == 4))
+        result = Free(s, std::atof(argv[2]), argc == 4 ? std::strtoul(argv[3], nullptr, 0) : 0);
     XDamageDestroy(s.display, s.damage);
     XCloseDisplay(s.display);
     return result;

@@ -2,10 +2,13 @@
 # The editor measured in its real window: the built binary on a virtual display of its own
 # with a window manager, driven by XTest input, each picture change taken from the canvas's
 # damage events (bench/GuiBench.cpp). Prints one line per measurement; the medians of the
-# runs are in the last lines.
+# runs are in the last lines, followed by what the window's Open and Save As cannot be faster
+# than, measured in the same run by zorvbench (beside zorvguibench): reading and parsing the
+# document plus one full frame, and writing it. GUIBENCH_LIMITS=0 leaves those out (for a
+# second editor measured at the same time on another display).
 # Usage: scripts/guibench.sh <zorvshape> <zorvguibench> <scene dir> [display] [runs] [sizes]
 #   e.g. scripts/guibench.sh build-bench/zorvshape build-bench/bench/zorvguibench bench/scenes
-#        :147 3 "1000 10000"
+#        :147 3 "1000 10000 100000"
 set -eu
 editor=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -44,6 +47,21 @@ sleep 1
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
+# The application menu's item with mnemonic $1, its dialog (title $2) found, the name $3
+# typed (in a save dialog over the name it offers: $4 = ctrl+a); the dialog's window is left
+# in $dialog for Return.
+ask() {
+    dialog=""
+    for attempt in 1 2 3 4; do
+        xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key "$1" || true
+        dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "$2" | head -1) && break
+        xdotool key Escape Escape || true
+    done
+    [ -n "$dialog" ] || { echo "the dialog \"$2\" did not appear" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    xdotool windowfocus --sync "$dialog" ${4:+key $4} type --delay 10 "$3"
+    sleep 0.5  # the name field's completion settles before Return
+}
 
 for n in $sizes; do
     log=$(mktemp)
@@ -56,16 +74,8 @@ for n in $sizes; do
         done
         xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
         # Open the scene: the application menu's Open, the name typed into the dialog.
-        dialog=""
-        for attempt in 1 2 3 4; do
-            xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key o || true
-            dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "Open XML ZORV format" | head -1) && break
-            xdotool key Escape Escape || true
-        done
-        [ -n "$dialog" ] || { echo "the Open dialog did not appear" >&2; exit 1; }
-        xdotool windowfocus --sync "$dialog" type --delay 10 "scene-$n.xml"
-        sleep 0.5  # the name field's completion settles before Return
-        echo "N=$n run=$run open $("$tool" free 600)" | tee -a "$log"
+        ask o "Open XML ZORV format" "scene-$n.xml"
+        echo "N=$n run=$run open $("$tool" free 600 "$dialog")" | tee -a "$log"
         sleep 1
         echo "N=$n run=$run $("$tool" expose 20)" | tee -a "$log"
         # Drags from the middle and from a few other points until one moves something.
@@ -76,15 +86,50 @@ for n in $sizes; do
                 break
             fi
         done
+        # Save As under a new name: the application menu's Save As, the name typed into its
+        # dialog, then the same wait as after Open.
+        rm -f "$scenes/saved-$n.xml"
+        ask v "Save XML ZORV format as" "saved-$n.xml" ctrl+a
+        echo "N=$n run=$run saveas $("$tool" free 600 "$dialog")" | tee -a "$log"
+        [ -s "$scenes/saved-$n.xml" ] || echo "N=$n run=$run: Save As wrote no saved-$n.xml" >&2
+        rm -f "$scenes/saved-$n.xml"
         kill "$editor_pid" 2>/dev/null || true
         wait "$editor_pid" 2>/dev/null || true
         editor_pid=""
     done
+    open_free=$(grep ' open ' "$log" | field after_return | median)
+    saveas_free=$(grep ' saveas ' "$log" | field after_return | median)
+    saveas_after_dialog=$(grep ' saveas ' "$log" | field after_dialog | median)
     echo "N=$n medians over $runs runs:" \
-        "open_free=$(grep ' open ' "$log" | field after_return | median)" \
+        "open_free=$open_free" \
+        "open_after_dialog=$(grep ' open ' "$log" | field after_dialog | median)" \
+        "saveas_free=$saveas_free" \
+        "saveas_after_dialog=$saveas_after_dialog" \
         "expose=$(grep ' expose ' "$log" | field median | median)" \
         "drag_between_median=$(grep ' drag ' "$log" | field between_median | median)" \
         "drag_between_max=$(grep ' drag ' "$log" | field between_max | median)" \
         "drag_behind_at_stop=$(grep ' drag ' "$log" | field behind_at_stop | median)"
     rm -f "$log"
+    if [ "${GUIBENCH_LIMITS:-1}" != 0 ]; then
+        # Medians of three: the whole Open from the file, the program's full frame and the
+        # single-threaded one, the whole Save.
+        csv=$(mktemp)
+        "$(dirname "$tool")/zorvbench" --scenes="$scenes" --max-n="$n" \
+            --benchmark_filter="^(Open/ours|Frame/ours|Frame/limit-single|Save/ours)/$n/" \
+            --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+            --benchmark_out="$csv" --benchmark_out_format=csv >/dev/null 2>&1 || true
+        ms() { grep "^\"$1/$n/real_time_median\"" "$csv" | cut -d, -f3; }
+        read_parse=$(ms Open/ours); frame=$(ms Frame/ours); single=$(ms Frame/limit-single)
+        write=$(ms Save/ours)
+        rm -f "$csv"
+        # A frame whose pixels differ from the single-threaded frame's has no time; the
+        # bound then takes the single-threaded frame.
+        echo "N=$n limits (zorvbench, medians of 3): read_parse=$read_parse" \
+            "frame=${frame:-none} frame_single=$single write=$write" \
+            "open_free/(read_parse+frame)=$(echo "$open_free $read_parse ${frame:-$single}" |
+                awk '{printf "%.2f", $1 / ($2 + $3)}')" \
+            "saveas_free/write=$(echo "$saveas_free $write" | awk '{printf "%.2f", $1 / $2}')" \
+            "saveas_after_dialog/write=$(echo "$saveas_after_dialog $write" |
+                awk '{printf "%.2f", $1 / $2}')"
+    fi
 done

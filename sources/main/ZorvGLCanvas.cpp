@@ -13,6 +13,7 @@
 #include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "render/GeometryCapture.h"
+#include "scene/SceneDamage.h"
 #include "scene/SceneView.h"
 #include "scene/World.h"
 
@@ -200,6 +201,11 @@ void ZorvGLCanvas::OnIdle(wxIdleEvent& event) {
     const wxMouseState mouse = wxGetMouseState();
     if (m_World->m_LeftDown && !mouse.LeftIsDown())
         return;  // the release is on its way and brings its own position
+    // A press changes the selection without a paint of its own (the release or the drag's
+    // first motion shows it). Drawn into the kept picture while the window waits, it leaves
+    // the drag's first paint only the motion to draw; nothing on the screen changes.
+    if (m_World->m_LeftDown && !m_World->GetDamage().IsEmpty() && MakeCurrent())
+        m_Kept.CatchUp(*m_World);
     const wxPoint at = ScreenToClient(mouse.GetPosition());
     // Without a pressed button the canvas sees motions only over itself.
     if (!mouse.LeftIsDown() && !GetClientRect().Contains(at))

@@ -122,32 +122,48 @@ std::vector<WindowRect> KeptFrame::DamageRects(const World& world,
 }
 
 KeptFrame::Drawn KeptFrame::Paint(World& world) {
+    bool kept = false;
+    const Drawn drawn = Update(world, false, kept);
+    if (kept)
+        Present();
+    ++m_Counts[static_cast<int>(drawn)];
+    return m_LastDrawn = drawn;
+}
+
+bool KeptFrame::CatchUp(World& world) {
+    bool kept = false;
+    if (Update(world, true, kept) != Drawn::kPart || !kept)
+        return false;
+    OffscreenTarget::BindWindow();
+    ++m_Counts[static_cast<int>(Drawn::kPart)];
+    m_LastDrawn = Drawn::kPart;
+    return true;
+}
+
+KeptFrame::Drawn KeptFrame::Update(World& world, bool onlyPart, bool& kept) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    m_LastRects.clear();
     const int width = viewport[0] + viewport[2], height = viewport[1] + viewport[3];
-    if (width <= 0 || height <= 0 || !Prepare(width, height)) {
-        GLScene::DrawFullFrame(&world);
-        world.ClearDamage();
-        ++m_Counts[static_cast<int>(Drawn::kFull)];
-        return m_LastDrawn = Drawn::kFull;
-    }
-
-    const View view = CurrentView(world);
+    kept = width > 0 && height > 0 && Prepare(width, height);
     const SceneDamage& damage = world.GetDamage();
+    const View view = kept ? CurrentView(world) : View{};
     Drawn drawn = Drawn::kFull;
-    if (m_Valid && view == m_View && !damage.IsAll())
+    if (kept && m_Valid && view == m_View && !damage.IsAll())
         drawn = damage.IsEmpty() ? Drawn::kNothing : Drawn::kPart;
-
-    m_Image.Bind();
+    if (onlyPart && drawn != Drawn::kPart)
+        return drawn;
+    m_LastRects.clear();
     if (drawn == Drawn::kPart) {
         const auto projector =
             DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
         bool full = false;
         std::vector<WindowRect> rects = DamageRects(world, projector, full);
+        if (full && onlyPart)
+            return Drawn::kFull;
         if (full) {
             drawn = Drawn::kFull;
         } else {
+            m_Image.Bind();
             std::vector<const Box*> changed = damage.Followed();
             std::sort(changed.begin(), changed.end());
             GLScene::DrawDamaged(world, rects, projector, [&changed](const Box& obj) {
@@ -156,14 +172,17 @@ KeptFrame::Drawn KeptFrame::Paint(World& world) {
             m_LastRects = std::move(rects);
         }
     }
-    if (drawn == Drawn::kFull)
+    if (drawn == Drawn::kFull) {
+        if (kept)
+            m_Image.Bind();
         GLScene::DrawFullFrame(&world);
+    }
+    if (kept) {
+        m_View = view;
+        m_Valid = true;
+    }
     world.ClearDamage();
-    m_View = view;
-    m_Valid = true;
-    Present();
-    ++m_Counts[static_cast<int>(drawn)];
-    return m_LastDrawn = drawn;
+    return drawn;
 }
 
 void KeptFrame::DrawFull(World& world) {

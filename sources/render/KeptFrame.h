@@ -25,6 +25,11 @@ public:
     // it into the current draw buffer; the viewport gives the size. The caller swaps. Where
     // framebuffer objects are missing, every paint draws a full frame into the back buffer.
     Drawn Paint(World& world);
+    // Redraws the world's damage into the kept image when it can be redrawn in part, without
+    // showing it, so that the next paint only shows it (for a change that asks for no paint of
+    // its own, such as the selection a press makes before the drag that follows). False when
+    // it drew nothing: nothing changed, or a full frame is due, which is left to the next paint.
+    bool CatchUp(World& world);
     // A full frame of world into the kept image, which is left bound for reading (an export
     // reads what it drew); the world's damage stays for the next paint, which redraws in
     // full. Present() then shows it.
@@ -55,6 +60,10 @@ private:
     };
     static View CurrentView(const World& world);
 
+    // Brings the kept image up to date and returns how; with onlyPart, draws nothing unless
+    // the damage can be redrawn in part. kept tells whether the frame went into the kept
+    // image (left bound) rather than straight into the back buffer (no framebuffer objects).
+    Drawn Update(World& world, bool onlyPart, bool& kept);
     // (Re)creates the framebuffer for the viewport's size; false without framebuffer objects.
     bool Prepare(int width, int height);
     // The damaged rectangles on the screen, merged; full when they are better drawn as a

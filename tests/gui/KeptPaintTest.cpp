@@ -1,13 +1,17 @@
 // The canvas's kept picture in a real window: paints after which nothing changed (a second
 // paint, the paint after Save As and after Open) show it again without drawing, a drag is
-// redrawn in part, and each picture equals the full frame drawn afresh.
+// redrawn in part (the press before it while the button is held), and each picture equals the
+// full frame drawn afresh.
 #include <cstdio>
 
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
 #include "render/KeptFrame.h"
+#include "scene/SceneDamage.h"
+#include "scene/World.h"
 
 namespace {
 
@@ -59,4 +63,31 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     TheWorld().TouchAll();
     EXPECT_TRUE(Painted() == dragged);
     EXPECT_FALSE(dragged == opened);
+}
+
+TEST_F(GuiTest, APressIsDrawnIntoTheKeptPictureWhileTheButtonIsHeld) {
+    ZorvGLCanvas* canvas = m_Frame->GetCanvas();
+    const KeptFrame& kept = canvas->GetKeptFrame();
+    Command(WindowId::Sphere);
+    Click(10, 10);  // nothing there: the sphere is no longer selected
+    ASSERT_EQ(TheWorld().m_SelObject, nullptr);
+    Painted();
+
+    // The press selects the sphere and repaints nothing; while the button is held, the
+    // change goes into the kept picture, so that the drag's first paint has only its motion
+    // to draw.
+    MoveTo(Centre().x, Centre().y);
+    const int paints = m_Paints, parts = kept.Count(Drawn::kPart);
+    Press(wxMOUSE_BTN_LEFT);
+    Pump(60);
+    ASSERT_NE(TheWorld().m_SelObject, nullptr);
+    EXPECT_EQ(m_Paints, paints) << "a press repainted by itself";
+    EXPECT_EQ(kept.Count(Drawn::kPart), parts + 1);
+    EXPECT_TRUE(TheWorld().GetDamage().IsEmpty());
+    const Picture held = Painted();
+    EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
+    TheWorld().TouchAll();
+    EXPECT_TRUE(Painted() == held) << "the press drawn in part differs from the full frame";
+    wxUIActionSimulator().MouseUp();
+    Pump(40);
 }
