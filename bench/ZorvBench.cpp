@@ -550,7 +550,7 @@ void ExportOurs(benchmark::State& state, int n) {
     Context();
     const std::string path = g_Dir + "/export-ours.tmp.obj";
     for (auto _ : state)
-        if (!world.OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path),
+        if (!world.OnExportScene(Commands::ExportObj, wxString::FromUTF8(path),
                                  GeometryCapture::Start))
             state.SkipWithError("export failed");
     std::remove(path.c_str());

@@ -1,11 +1,9 @@
 // The identifiers of the program's own windows, menu items and tools (the file, edit and help
 // commands use the toolkit's standard ones). Where an item sends a command code that equals
-// its identifier, the number is the command's (scene/Commands.h) or the export format's.
+// its identifier, the number is the command's (scene/Commands.h).
 #pragma once
 
-#include "render/GLScene.h"
 #include "scene/Commands.h"
-#include "scene/SceneExport.h"
 
 namespace WindowId {
 
@@ -26,11 +24,11 @@ enum : int {
     // The canvas's context menu.
     TransformQuadric = Commands::TransformQuadric,
     // The export menu.
-    ExportJpeg = GLScene::kExportJpeg,
-    ExportPng = GLScene::kExportPng,
-    ExportBmp = GLScene::kExportBmp,
-    ExportObj = SceneExport::kExportObj,
-    ExportStl = SceneExport::kExportStl,
+    ExportJpeg = Commands::ExportJpeg,
+    ExportPng = Commands::ExportPng,
+    ExportBmp = Commands::ExportBmp,
+    ExportObj = Commands::ExportObj,
+    ExportStl = Commands::ExportStl,
     // Text and colour commands, the toolbar's slider and object selector.
     Text = 6011,
     Color = 6013,

@@ -17,6 +17,7 @@
 #include "document/ReplacingFile.h"
 #include "render/LoadedLibraries.h"
 #include "render/ParallelFrame.h"
+#include "scene/Commands.h"
 #include "scene/World.h"
 
 namespace GLScene {
@@ -233,13 +234,13 @@ bool SaveImage(int id, const wxString& path, wxString& reason) {
     reason.clear();
     wxBitmapType type;
     switch (id) {
-        case kExportJpeg:
+        case Commands::ExportJpeg:
             type = wxBITMAP_TYPE_JPEG;
             break;
-        case kExportPng:
+        case Commands::ExportPng:
             type = wxBITMAP_TYPE_PNG;
             break;
-        case kExportBmp:
+        case Commands::ExportBmp:
             type = wxBITMAP_TYPE_BMP;
             break;
         default:

@@ -18,11 +18,6 @@ class World;
 
 namespace GLScene {
 
-// Command identifiers of the three export formats.
-constexpr int kExportJpeg = 6008;
-constexpr int kExportPng = 6009;
-constexpr int kExportBmp = 6010;
-
 // The whole fixed OpenGL state of the program, set once on the current context:
 // GLEW, smooth shading, line polygon mode, depth test, blending, the projection
 // (60 degrees, aspect 1, near 1, far 100), the grey clear colour, the eye at z = 50.

@@ -1,7 +1,8 @@
 // The World's command contract: the codes that the main frame's menus and toolbar, the
 // canvas's context menu and the controller send to World::OnMenu and
-// World::OnSetControlOrder, and the clipboard codes of World::OnCopyPaste. The codes are
-// plain ints at those entry points; these names say what each one does.
+// World::OnSetControlOrder, the clipboard codes of World::OnCopyPaste, and the export
+// commands that name a file format. The codes are plain ints at those entry points; these
+// names say what each one does.
 #pragma once
 
 #include <wx/defs.h>
@@ -51,6 +52,16 @@ enum Clipboard : int {
     ClipCopy = 7,
     ClipPaste = 8,
     ClipCut = 9,
+};
+
+// The export commands, each naming the format it writes: the canvas's picture
+// (GLScene::SaveImage) and the scene's geometry (World::OnExportScene).
+enum Export : int {
+    ExportJpeg = 6008,
+    ExportPng = 6009,
+    ExportBmp = 6010,
+    ExportObj = 6101,
+    ExportStl = 6102,
 };
 
 }  // namespace Commands

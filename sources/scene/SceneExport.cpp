@@ -16,6 +16,7 @@
 #include "document/ReplacingFile.h"
 #include "objects/Object.h"
 #include "scene/Axis.h"
+#include "scene/Commands.h"
 #include "scene/GeometrySource.h"
 #include "scene/World.h"
 
@@ -239,7 +240,7 @@ bool Write(World& world, int id, const wxString& path, const GeometrySource::Sta
            Summary& summary, wxString& reason) {
     summary = Summary();
     reason.clear();
-    if (id != kExportObj && id != kExportStl)
+    if (id != Commands::ExportObj && id != Commands::ExportStl)
         return false;
     const std::unique_ptr<GeometrySource> capture =
         start(world.m_CenterX, world.m_CenterY, world.m_Zoom);
@@ -247,8 +248,8 @@ bool Write(World& world, int id, const wxString& path, const GeometrySource::Sta
         reason = _("the OpenGL context offers no framebuffer object to capture the scene in");
         return false;
     }
-    const bool ok = id == kExportObj ? WriteObj(world, *capture, path, summary, reason)
-                                     : WriteStl(world, *capture, path, summary, reason);
+    const bool ok = id == Commands::ExportObj ? WriteObj(world, *capture, path, summary, reason)
+                                              : WriteStl(world, *capture, path, summary, reason);
     if (!ok && reason.empty())
         reason = _("the file could not be written");
     return ok;

@@ -13,10 +13,6 @@ class World;
 
 namespace SceneExport {
 
-// Command identifiers of the two exports (beside the picture exports' 6008 to 6010).
-constexpr int kExportObj = 6101;
-constexpr int kExportStl = 6102;
-
 struct Summary {
     int objects = 0;       // objects written
     size_t triangles = 0;  // triangles written

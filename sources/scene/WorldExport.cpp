@@ -2,6 +2,7 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+#include "scene/Commands.h"
 #include "scene/GeometrySource.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
@@ -16,7 +17,7 @@ bool World::OnExportScene(int id, const wxString& path, const GeometrySource::St
         return false;
     }
     const unsigned long triangles = static_cast<unsigned long>(summary.triangles);
-    if (id == SceneExport::kExportObj)
+    if (id == Commands::ExportObj)
         PutStatus(
             wxString::Format(wxGetTranslation("Scene exported as OBJ: %d objects, %lu triangles"),
                              summary.objects, triangles),

@@ -44,6 +44,12 @@ TEST(CommandCodes, EveryNameHasItsNumber) {
         {"ClipCopy", Commands::ClipCopy, 7},
         {"ClipPaste", Commands::ClipPaste, 8},
         {"ClipCut", Commands::ClipCut, 9},
+        // GLScene::SaveImage and World::OnExportScene
+        {"ExportJpeg", Commands::ExportJpeg, 6008},
+        {"ExportPng", Commands::ExportPng, 6009},
+        {"ExportBmp", Commands::ExportBmp, 6010},
+        {"ExportObj", Commands::ExportObj, 6101},
+        {"ExportStl", Commands::ExportStl, 6102},
         // Window identifiers
         {"WindowId::Nurbs", WindowId::Nurbs, 6001},
         {"WindowId::Bezier", WindowId::Bezier, 6002},

@@ -101,7 +101,7 @@ TEST(About, LaysOutCreditsBoxLogoAndCentredText) {
     }
     ASSERT_NE(nullptr, box);
     EXPECT_EQ("Credits...", box->GetLabel());
-    EXPECT_EQ(5105, box->GetId());
+    EXPECT_EQ(WindowId::Credits, box->GetId());
     EXPECT_EQ(wxRect(10, 10, 440, 340), box->GetRect());
 
     wxStaticText* credits = about.GetCredits();

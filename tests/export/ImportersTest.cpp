@@ -9,7 +9,6 @@
 #include "objects/Object.h"
 #include "render/GeometryCapture.h"
 #include "scene/Commands.h"
-#include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/Surface.h"
@@ -59,10 +58,10 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
         obj->SetColor(wxColour(200, 40, 90));
         obj->SetAlpha(70);
         const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
-        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath),
+        ASSERT_TRUE(W().OnExportScene(Commands::ExportObj, wxString::FromUTF8(objPath),
                                       GeometryCapture::Start));
         const wxString objStatus = m_View.Field(4);
-        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath),
+        ASSERT_TRUE(W().OnExportScene(Commands::ExportStl, wxString::FromUTF8(stlPath),
                                       GeometryCapture::Start));
         const wxString stlStatus = m_View.Field(4);
 
@@ -150,10 +149,10 @@ TEST_F(Importers, ObjectsWithoutGeometryAreListedEmpty) {
     lost->ChangeCoords(std::nanf(""), 0.0f, 1.0f);
     Shape(Commands::NewTetrahedron);  // and one object with geometry after them
     const std::string objPath = File("scene.obj"), stlPath = File("scene.stl");
-    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(objPath),
+    ASSERT_TRUE(W().OnExportScene(Commands::ExportObj, wxString::FromUTF8(objPath),
                                   GeometryCapture::Start));
     EXPECT_EQ(m_View.Field(4), "Scene exported as OBJ: 4 objects, 4 triangles");
-    ASSERT_TRUE(W().OnExportScene(SceneExport::kExportStl, wxString::FromUTF8(stlPath),
+    ASSERT_TRUE(W().OnExportScene(Commands::ExportStl, wxString::FromUTF8(stlPath),
                                   GeometryCapture::Start));
     EXPECT_EQ(m_View.Field(4),
               "Scene exported as STL: 1 objects, 4 triangles, 3 without a surface left out");

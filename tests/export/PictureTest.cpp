@@ -21,7 +21,6 @@
 #include "render/GeometryCapture.h"
 #include "scene/Axis.h"
 #include "scene/Commands.h"
-#include "scene/SceneExport.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/Surface.h"
@@ -223,7 +222,7 @@ TEST_F(Pictures, ExportIsWhatTheViewDraws) {
         W().m_Saving = true;  // no selection decorations in the frame
         const Picture frame = RenderWorld(W());
         const std::string path = File("scene.obj");
-        ASSERT_TRUE(W().OnExportScene(SceneExport::kExportObj, wxString::FromUTF8(path),
+        ASSERT_TRUE(W().OnExportScene(Commands::ExportObj, wxString::FromUTF8(path),
                                       GeometryCapture::Start));
         const ObjFile obj = ReadObj(path);
         ASSERT_TRUE(obj.ok);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include <wx/defs.h>
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -14,7 +15,6 @@
 #include "GuiHarness.h"
 #include "Importers.h"
 #include "main/WindowIds.h"
-#include "scene/SceneExport.h"
 #include "surfaces/CtrlPoint.h"
 #include "surfaces/Surface.h"
 
@@ -80,8 +80,8 @@ TEST_F(ExportScene, ItemsFollowThePictureExportsAfterASeparator) {
     EXPECT_EQ(items[5]->GetItemLabel(), "Export scene as &STL");
     // Outside every range of the program's own and the toolkit's standard identifiers.
     for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
-        EXPECT_FALSE(id >= 5000 && id <= 5038);
-        EXPECT_FALSE(id >= 6001 && id <= 6029);
+        EXPECT_FALSE(id >= wxID_LOWEST && id <= wxID_HIGHEST);
+        EXPECT_FALSE(id >= WindowId::Nurbs && id <= WindowId::Torus);
     }
 }
 

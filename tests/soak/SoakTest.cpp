@@ -131,8 +131,8 @@ protected:
     // One random user action.
     void Step() {
         World& w = *m_World;
-        // Every command, and codes that name none (7 to 10, 0, -1, 19, 5000; 6024 for the
-        // controller).
+        // Every command, and codes that name none (7 to 10, 0, -1, 19, 5000; one past the
+        // last control order for the controller).
         using namespace Commands;
         static const int kCodes[] = {NewNurbs,
                                      NewBezier,
@@ -161,8 +161,9 @@ protected:
                                      -1,
                                      19,
                                      5000};
-        static const int kControl[] = {PanUp,  PanDown,     PanLeft,      PanRight,   ZoomOut,
-                                       ZoomIn, RotateYPlus, RotateYMinus, CenterView, 6024};
+        static const int kControl[] = {PanUp,      PanDown,       PanLeft,     PanRight,
+                                       ZoomOut,    ZoomIn,        RotateYPlus, RotateYMinus,
+                                       CenterView, CenterView + 1};
         static const int kKeys[] = {WXK_DELETE,  WXK_SPACE,   WXK_LEFT,       WXK_RIGHT,
                                     WXK_UP,      WXK_DOWN,    WXK_NUMPAD8,    WXK_NUMPAD2,
                                     WXK_NUMPAD6, WXK_NUMPAD4, WXK_NUMPAD_ADD, WXK_NUMPAD_SUBTRACT,

@@ -90,7 +90,7 @@ Placed SphereSession(int scale) {
     // The export reads the whole drawing surface.
     const wxString exported = wxFileName::CreateTempFileName("zorvscale") + ".png";
     wxString reason;
-    EXPECT_TRUE(GLScene::SaveImage(GLScene::kExportPng, exported, reason)) << reason;
+    EXPECT_TRUE(GLScene::SaveImage(Commands::ExportPng, exported, reason)) << reason;
     wxImage image(exported, wxBITMAP_TYPE_PNG);
     EXPECT_EQ(image.GetSize(), wxSize(kW * scale, kH * scale));
     wxRemoveFile(exported);

@@ -72,8 +72,9 @@ TEST_F(WorldCommands, UnlistedCodesDoNothing) {
     W().OnMenu(Commands::NewSphere);
     m_View.ClearFields();
     const unsigned int next = W().m_NextName;
-    // Codes that name no command (7 to 10 are free numbers among the program's own).
-    for (int code : {0, 7, 8, 9, 10, 19, 5000, 6008, -1}) {
+    // Codes that name no command (7 to 10 are free numbers among the program's own; an
+    // export command is no menu code and no control order).
+    for (int code : {0, 7, 8, 9, 10, 19, 5000, int(Commands::ExportJpeg), -1}) {
         W().OnMenu(code);
         W().OnSetControlOrder(code);
     }
