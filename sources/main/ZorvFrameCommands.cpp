@@ -24,7 +24,6 @@
 #include "main/ZorvHelp.h"
 #include "render/GLScene.h"
 #include "scene/Commands.h"
-#include "scene/SceneExport.h"
 
 namespace {
 constexpr int kStatusField = 4;

@@ -20,7 +20,6 @@
 
 #include "../gui/GuiHarness.h"
 #include "main/WindowIds.h"
-#include "scene/SceneExport.h"
 
 namespace {
 
