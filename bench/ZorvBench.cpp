@@ -713,8 +713,8 @@ public:
                 }
             }
             if (op.target > 0 && worst >= 0)
-                Target(std::string(op.name) + " ours / " + (op.limit ? "limit" : op.against), worst,
-                       op.target, "worst at N = " + std::to_string(worstN));
+                Target(std::string(op.name) + " ours / " + (op.against ? op.against : "limit"),
+                       worst, op.target, "worst at N = " + std::to_string(worstN));
         }
         std::printf(
             "\nFrame: the fastest identical way (the limit) and ours against the "
