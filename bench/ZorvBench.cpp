@@ -4,6 +4,8 @@
 // Usage: zorvbench [--scenes=DIR] [--max-n=N] [benchmark flags]
 //        zorvbench --memory=FILE   (peak memory of opening FILE, in a fresh process)
 //        zorvbench --pick-memory=N (memory kept per click over N clicks, in a fresh process)
+//        zorvbench --pick-memory=N --pick-immediate (the same with the pass's glBegin/glEnd
+//                                  vertices in immediate mode, as before SelectionArrays)
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -40,6 +42,7 @@
 #include "render/KeptFrame.h"
 #include "render/OffscreenTarget.h"
 #include "render/ParallelFrame.h"
+#include "render/SelectionArrays.h"
 #include "scene/Commands.h"
 #include "scene/SceneExport.h"
 #include "scene/World.h"
@@ -841,9 +844,11 @@ long StatmResidentKb() {
 // Memory kept per click: a small scene of every kind, clicked as the canvas clicks (the pick
 // in a context of its own and the press, the release and its repaint in the drawing context)
 // on each object's centre and on empty canvas in turn, after a warm-up; the growth of the
-// resident set over the clicks.
-int MeasurePickMemory(int clicks) {
+// resident set over the clicks. immediate: the pass's glBegin/glEnd vertices go to the
+// driver in immediate mode, as before they were drawn from client arrays.
+int MeasurePickMemory(int clicks, bool immediate) {
     Context();
+    SelectionArrays::SetEnabled(!immediate);
     GLTestContext pickContext(kWidth, kHeight);
     World world(nullptr, nullptr);
     SceneMix::Append(world, SceneMix::kKinds, 3);
@@ -873,8 +878,9 @@ int MeasurePickMemory(int clicks) {
     const struct mallinfo2 heapAfter = mallinfo2();
     malloc_trim(0);
     const long after = StatmResidentKb();
-    std::printf("Memory kept per click over %d clicks (%zu points, %d objects)\n", clicks,
-                points.size(), static_cast<int>(world.GetObjects()->GetCount()));
+    std::printf("Memory kept per click over %d clicks (%zu points, %d objects%s)\n", clicks,
+                points.size(), static_cast<int>(world.GetObjects()->GetCount()),
+                immediate ? ", vertices in immediate mode" : "");
     const double kb = static_cast<double>(after - before) / clicks;
     const double bound = BoundOf("click-kb");
     std::printf("  resident set %+10.2f KB per click (target %.0f)\n", kb, bound);
@@ -904,6 +910,7 @@ void RegisterFrameWays(int n) {
 int main(int argc, char** argv) {
     std::string memoryFile;
     int pickClicks = 0;
+    bool pickImmediate = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
@@ -915,6 +922,8 @@ int main(int argc, char** argv) {
             memoryFile = a.substr(9);
         else if (a.rfind("--pick-memory=", 0) == 0)
             pickClicks = std::atoi(a.c_str() + 14);
+        else if (a == "--pick-immediate")
+            pickImmediate = true;
         else if (a.rfind("--targets=", 0) == 0)
             g_Targets = a.substr(10);
         else if (a.rfind("--bound=", 0) == 0) {
@@ -929,8 +938,8 @@ int main(int argc, char** argv) {
     if (!BenchStartup::Init(count, rest.data()))
         return 2;
     if (!memoryFile.empty() || pickClicks > 0) {
-        const int result =
-            pickClicks > 0 ? MeasurePickMemory(pickClicks) : MeasureOpenMemory(memoryFile);
+        const int result = pickClicks > 0 ? MeasurePickMemory(pickClicks, pickImmediate)
+                                          : MeasureOpenMemory(memoryFile);
         BenchStartup::Cleanup();
         return result;
     }

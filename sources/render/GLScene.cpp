@@ -17,6 +17,7 @@
 #include "document/ReplacingFile.h"
 #include "render/LoadedLibraries.h"
 #include "render/ParallelFrame.h"
+#include "render/SelectionArrays.h"
 #include "scene/Commands.h"
 #include "scene/World.h"
 
@@ -178,7 +179,12 @@ GLint SelectionPass(World* world, int x, int y, GLuint* buffer, GLsizei words) {
     // would only hit wire lines, never the inside of a handle or a shape. The pass draws
     // nothing visible, so filling here changes no picture.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    DrawScene(true, world);
+    {
+        // The pass's glBegin/glEnd vertices reach the selection path from client arrays:
+        // from the driver's streaming buffer they would be kept for good (SelectionArrays).
+        const SelectionArrays::Scope arrays;
+        DrawScene(true, world);
+    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 
     glMatrixMode(GL_PROJECTION);

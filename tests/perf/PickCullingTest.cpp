@@ -1,6 +1,8 @@
-// The pick pass leaves out objects that cannot meet its volume: over random scenes and pick
-// points its hit records must be word for word those of the pass that draws everything, the
-// bounds it relies on must hold every vertex freeglut emits, and no pick may change a frame.
+// The pick pass leaves out objects that cannot meet its volume and draws its glBegin/glEnd
+// vertices from client arrays: over random scenes and pick points its hit records must be
+// word for word those of the pass that draws everything and of the pass in immediate mode,
+// the bounds it relies on must hold every vertex freeglut emits, and no pick may change a
+// frame.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include "GLTestContext.h"
 #include "RandomScene.h"
+#include "render/SelectionArrays.h"
 #include "scene/PickVolume.h"
 #include "scene/Axis.h"
 #include "scene/World.h"
@@ -42,9 +46,13 @@ struct Record {
     bool operator==(const Record& o) const { return hits == o.hits && words == o.words; }
 };
 
-Record Pick(World& world, int x, int yTop, bool cull) {
+// fromArrays false: the pass's glBegin/glEnd vertices go to OpenGL in immediate mode as
+// called, as before SelectionArrays.
+Record Pick(World& world, int x, int yTop, bool cull, bool fromArrays = true) {
     world.SetPickCulling(cull);
+    SelectionArrays::SetEnabled(fromArrays);
     std::unique_ptr<Tool::Idents> idents(PickAt(world, x, yTop));
+    SelectionArrays::SetEnabled(true);
     world.SetPickCulling(true);
     std::vector<unsigned int> words(idents->GetWordCount());
     for (size_t i = 0; i < words.size(); ++i)
@@ -61,6 +69,21 @@ std::string Describe(const Record& r) {
 
 void PrintTo(const Record& r, std::ostream* os) {
     *os << Describe(r);
+}
+
+// draw() under identity projection and modelview matrices, both restored afterwards.
+void WithIdentityMatrices(const std::function<void()>& draw) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    draw();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 }  // namespace
@@ -100,6 +123,9 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
             const Record culled = Pick(world, x, y, true);
             const Record full = Pick(world, x, y, false);
             ASSERT_EQ(culled, full) << "seed " << seed << " at (" << x << ", " << y << ")";
+            // The vertices from client arrays give the records of immediate mode.
+            const Record immediate = Pick(world, x, y, true, false);
+            ASSERT_EQ(culled, immediate) << "seed " << seed << " at (" << x << ", " << y << ")";
             ++picks;
             if (full.hits > 0)
                 ++withHits;
@@ -112,7 +138,101 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
     EXPECT_GT(withHits, picks / 4) << withHits << " of " << picks << " picks hit";
     EXPECT_GT(picks, 400);
     EXPECT_GT(overflows, 0) << "no pick overflowed the buffer";
-    std::printf("%d picks, %d with hits, %d overflowing\n", picks, withHits, overflows);
+    const SelectionArrays::Counts counts = SelectionArrays::CountsSoFar();
+    std::printf("%d picks, %d with hits, %d overflowing; %llu pairs from arrays, %llu as called\n",
+                picks, withHits, overflows, static_cast<unsigned long long>(counts.fromArrays),
+                static_cast<unsigned long long>(counts.unchanged));
+}
+
+// What GLU and freeglut draw with glBegin/glEnd inside the libraries (the quadrics' stacks,
+// the stroke font's strokes) and the program's own handle reach the selection pass from
+// client arrays, where the driver keeps nothing, and give the immediate-mode records.
+TEST(PickCulling, LibraryBeginEndPairsAreDrawnFromArrays) {
+    Context();
+    struct Case {
+        const char* name;
+        std::function<Quadric*(unsigned int)> make;
+        std::uint64_t pairs;  // glBegin/glEnd pairs at least drawn for one pick of it
+        bool selected;
+    };
+    const auto sized = [](Quadric* q, float a, float b) {
+        if (auto* one = dynamic_cast<OneDimension*>(q))
+            one->ChangeDimensions(a);
+        else
+            static_cast<TwoDimension*>(q)->ChangeDimensions(a, b);
+        q->ChangeCoords(1, 1, 0);
+        return q;
+    };
+    const std::vector<Case> cases = {
+        // gluSphere: a fan at each pole and 28 quad strips; gluCylinder: 30 quad strips.
+        {"sphere", [&](unsigned int n) { return sized(new Sphere(n), 3, 0); }, 30, false},
+        {"cylinder", [&](unsigned int n) { return sized(new Cylinder(n), 3, 4); }, 30, false},
+        {"cone", [&](unsigned int n) { return sized(new Cone(n), 3, 4); }, 30, false},
+        {"text",
+         [&](unsigned int n) {
+             auto* text = new Text(n);
+             text->SetText("MW");
+             return sized(text, 3, 3);
+         },
+         2, false},
+        // A selected shape adds its handle, drawn by the program itself.
+        {"selected tetrahedron", [&](unsigned int n) { return sized(new Tetrahedron(n), 3, 0); }, 1,
+         true},
+    };
+    for (const Case& c : cases) {
+        World world(nullptr, nullptr);
+        Quadric* shape = c.make(world.m_NextName++);
+        world.m_Objects->Append(shape);
+        if (c.selected)
+            world.m_SelObject = shape;
+        const PixelPos p = ProjectToWindow(world, 1.5f, 1.5f, 0);
+        const SelectionArrays::Counts before = SelectionArrays::CountsSoFar();
+        const Record fromArrays = Pick(world, p.x, p.y, true);
+        const SelectionArrays::Counts after = SelectionArrays::CountsSoFar();
+        EXPECT_GE(after.fromArrays - before.fromArrays, c.pairs) << c.name;
+        EXPECT_GT(fromArrays.hits, 0) << c.name;
+        const Record immediate = Pick(world, p.x, p.y, true, false);
+        EXPECT_EQ(SelectionArrays::CountsSoFar().fromArrays, after.fromArrays) << c.name;
+        EXPECT_EQ(fromArrays, immediate) << c.name;
+    }
+}
+
+// A pair that evaluates makes its vertices inside OpenGL: it goes to OpenGL as called, the
+// vertices collected before the evaluation first, and gives the immediate-mode record.
+TEST(PickCulling, PairsThatEvaluateAreDrawnAsCalled) {
+    Context();
+    const GLfloat line[2][3] = {{-0.5f, -0.5f, 0.2f}, {0.5f, 0.5f, -0.3f}};
+    glMap1f(GL_MAP1_VERTEX_3, 0.0f, 1.0f, 3, 2, &line[0][0]);
+    glEnable(GL_MAP1_VERTEX_3);
+    const auto select = [](bool fromArrays) {
+        std::vector<GLuint> buffer(Tool::Idents::kWords);
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(7);
+        SelectionArrays::SetEnabled(fromArrays);
+        WithIdentityMatrices([] {
+            const SelectionArrays::Scope arrays;
+            glBegin(GL_LINE_STRIP);
+            glVertex3f(-0.9f, 0.1f, 0.6f);  // the deepest point of the strip
+            glEvalCoord1f(0.25f);
+            glEvalCoord1f(1.0f);
+            glEnd();
+        });
+        SelectionArrays::SetEnabled(true);
+        const GLint hits = glRenderMode(GL_RENDER);
+        return Record{hits, std::vector<unsigned int>(buffer.begin(), buffer.end())};
+    };
+    const SelectionArrays::Counts before = SelectionArrays::CountsSoFar();
+    const Record fromArrays = select(true);
+    EXPECT_EQ(SelectionArrays::CountsSoFar().unchanged, before.unchanged + 1);
+    EXPECT_EQ(SelectionArrays::CountsSoFar().fromArrays, before.fromArrays);
+    const Record immediate = select(false);
+    glDisable(GL_MAP1_VERTEX_3);
+    ASSERT_EQ(fromArrays.hits, 1);
+    // The maximum depth is that of the vertex given before the evaluation: (0.6 + 1) / 2.
+    EXPECT_NEAR(fromArrays.words[2] / 4294967295.0, 0.8, 1e-6);
+    EXPECT_EQ(fromArrays, immediate);
 }
 
 namespace {
@@ -125,18 +245,10 @@ double FeedbackRadius(const std::function<void()>& draw, double* minX = nullptr,
     std::vector<GLfloat> buffer(1 << 21);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glScaled(1 / kScale, 1 / kScale, 1 / kScale);
-    draw();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    WithIdentityMatrices([&] {
+        glScaled(1 / kScale, 1 / kScale, 1 / kScale);
+        draw();
+    });
     const int n = glRenderMode(GL_RENDER);
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
