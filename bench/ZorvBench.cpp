@@ -671,7 +671,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (!run.error_occurred) {
-                const std::string name = BaseName(run.benchmark_name());
+                // With repetitions the pairs take each benchmark's median.
+                if (run.run_type == Run::RT_Aggregate ? run.aggregate_name != "median"
+                                                      : run.repetitions > 1)
+                    continue;
+                const std::string name = BaseName(run.run_name.str());
                 const double ms = run.GetAdjustedRealTime();
                 m_Ms[name] = ms;
                 // Frame/limit-<way>/N: the fastest way becomes Frame/limit/N.
