@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the scene document reader the way the Open command does (decoded
-// with encoding detection, lines joined), then saves the scene and draws and picks it, so
-// that the objects built from a hostile document are exercised too.
+// with encoding detection, lines joined), then saves the scene (wide and in UTF-8) and draws
+// and picks it, so that the objects built from a hostile document are exercised too.
 #include <GL/freeglut.h>
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "GLTestContext.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
+#include "document/Utf8.h"
 #include "render/GLScene.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -85,6 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxString saved;
     if (!world.OnXMLFileSave(saved))
         __builtin_trap();  // every scene that was read can be written
+    // The program's Save makes the scene line in UTF-8: the wide line's bytes exactly, and
+    // refused for writing where the wide line has no UTF-8 form.
+    Document::Utf8Text utf8;
+    if (!world.OnXMLFileSaveUtf8(utf8))
+        __builtin_trap();
+    std::string wideBytes;
+    const bool convertible = Document::AppendUtf8(wideBytes, saved);
+    if (utf8.convertible != convertible || (convertible && utf8.bytes != wideBytes))
+        __builtin_trap();
     GLScene::DrawScene(false, &world);
     delete GLScene::Pick(&world, 32, 32);
     if (!opened)
