@@ -113,15 +113,18 @@ for n in $sizes; do
     if [ "${GUIBENCH_LIMITS:-1}" != 0 ]; then
         # Medians of three: the whole Open from the file, the program's full frame and the
         # single-threaded one, the whole Save.
-        csv=$(mktemp)
+        json=$(mktemp)
         "$(dirname "$tool")/zorvbench" --scenes="$scenes" --max-n="$n" \
             --benchmark_filter="^(Open/ours|Frame/ours|Frame/limit-single|Save/ours)/$n/" \
             --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-            --benchmark_out="$csv" --benchmark_out_format=csv >/dev/null 2>&1 || true
-        ms() { grep "^\"$1/$n/real_time_median\"" "$csv" | cut -d, -f3; }
+            --benchmark_out="$json" --benchmark_out_format=json >/dev/null 2>&1 || true
+        ms() {
+            awk -v name="\"$1/$n/real_time_median\"," '$1 == "\"name\":" { here = $2 == name }
+                here && $1 == "\"real_time\":" { sub(",", "", $2); printf "%.1f\n", $2; exit }' "$json"
+        }
         read_parse=$(ms Open/ours); frame=$(ms Frame/ours); single=$(ms Frame/limit-single)
         write=$(ms Save/ours)
-        rm -f "$csv"
+        rm -f "$json"
         # A frame whose pixels differ from the single-threaded frame's has no time; the
         # bound then takes the single-threaded frame.
         echo "N=$n limits (zorvbench, medians of 3): read_parse=$read_parse" \
