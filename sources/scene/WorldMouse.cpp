@@ -1,5 +1,6 @@
 // The scene controller's side of the mouse: selection from pick records, adding control
 // points, dragging, the wheel, spinning the selection and placing the rotated scene.
+#include <cstring>
 #include <memory>
 
 #include <wx/intl.h>
@@ -20,6 +21,15 @@ constexpr float kPixelsPerUnit = 20.0f;
 
 }  // namespace
 
+namespace {
+
+// Compared as stored: an angle that is not a number still equals itself.
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
 bool World::IsHit(const Box* box, const Tool::Idents* hits) {
     if (!box || !hits)
         return false;
@@ -34,7 +44,20 @@ bool World::IsHit(const Box* box, const Tool::Idents* hits) {
 void World::OnMouseLDown(Tool::Idents* hits) {
     const std::unique_ptr<Tool::Idents> owned(hits);
     const SelectionTouch touch(*this);
-    Touch(m_Axis);  // it takes the angles of the object picked
+    // The axis takes the angles of the object picked; it is redrawn only when they differ
+    // from its own (its extent does not depend on them, so touching it afterwards bounds
+    // both pictures).
+    struct AxisTouch {
+        World& world;
+        const float angleX, angleY;
+        ~AxisTouch() {
+            const Axis* axis = world.m_Axis;
+            if (axis &&
+                !(SameBits(axis->GetAngleX(), angleX) && SameBits(axis->GetAngleY(), angleY)))
+                world.Touch(axis);
+        }
+    } const axisTouch{*this, m_Axis ? m_Axis->GetAngleX() : 0.0f,
+                      m_Axis ? m_Axis->GetAngleY() : 0.0f};
     m_LeftDown = true;
 
     const float angleX = m_SelObject ? m_SelObject->GetAngleX() : 0.0f;

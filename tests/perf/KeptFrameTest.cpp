@@ -21,6 +21,7 @@
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "render/ParallelFrame.h"
+#include "scene/Axis.h"
 #include "scene/Commands.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
@@ -300,6 +301,38 @@ TEST(KeptFrame, EachKindOfChangeTakesItsPath) {
     kept.Paint(world);
     EXPECT_EQ(kept.LastDrawn(), Drawn::kFull);
     glViewport(0, 0, kW, kH);
+}
+
+TEST(KeptFrame, APressRedrawsTheAxisOnlyWhenItTakesOtherAngles) {
+    Context();
+    World world(nullptr, nullptr);
+    world.OnMenu(Commands::NewSphere);  // at the centre, unturned, selected
+    KeptFrame kept;
+    Paint(kept, world);
+    const WindowRect centre{kW / 2, kH / 2, kW / 2 + 1, kH / 2 + 1};
+    const auto press = [&] {
+        world.OnMouseLDown(PickAt(world, kW / 2, kH / 2));
+        world.OnMouseLUp(kW / 2, kH / 2);
+        return Paint(kept, world);
+    };
+    const auto axisRedrawn = [&] {
+        for (const WindowRect& r : kept.LastRects())
+            if (!r.Meets(centre))
+                return true;
+        return false;
+    };
+    // The sphere's angles are the axis's: only the sphere's surroundings are redrawn.
+    press();
+    ASSERT_EQ(kept.LastDrawn(), KeptFrame::Drawn::kPart);
+    EXPECT_FALSE(axisRedrawn());
+    // Turned away from the sphere's angles, the axis takes them back at the next press.
+    world.m_Axis->SetAngleX(30.0f);
+    world.TouchAll();
+    Paint(kept, world);
+    const Picture pressed = press();
+    ASSERT_EQ(kept.LastDrawn(), KeptFrame::Drawn::kPart);
+    EXPECT_TRUE(axisRedrawn());
+    EXPECT_EQ(Differing(pressed, DrawFull(kept, world)), 0);
 }
 
 TEST(KeptFrame, ExtentsHoldWhatEachObjectDraws) {
