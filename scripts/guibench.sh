@@ -16,7 +16,7 @@ mkdir -p "$3"
 scenes=$(cd "$3" && pwd)
 display=${4:-:147}
 runs=${5:-3}
-sizes=${6:-"1000 10000"}
+sizes=${6:-"1000 10000 100000"}
 
 export DISPLAY="$display" GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
