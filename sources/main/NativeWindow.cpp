@@ -1,4 +1,5 @@
-// X window text properties on the toolkit's own display connection, and GTK's focus hint.
+// X window text properties on the toolkit's own display connection, GTK's focus hint, and a
+// GTK file dialog that answers without its button's pressed look.
 #include "main/NativeWindow.h"
 
 #include <dlfcn.h>
@@ -7,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <wx/toplevel.h>
+#include <wx/window.h>
 #include <wx/utils.h>
 
 void SetWindowTextProperty(unsigned long xwindow, const char* name, const wxString& text) {
@@ -31,4 +33,103 @@ void SetAcceptsFocus(wxTopLevelWindow* window, bool accepts) {
         reinterpret_cast<SetAcceptFocus>(dlsym(RTLD_DEFAULT, "gtk_window_set_accept_focus"));
     if (setAcceptFocus != nullptr && window != nullptr && window->GetHandle() != nullptr)
         setAcceptFocus(window->GetHandle(), accepts ? 1 : 0);
+}
+
+namespace {
+
+// The few GTK and GObject calls the file dialog's hooks need, looked up where the toolkit
+// loaded them (see SetAcceptsFocus); all or none.
+struct GtkCalls {
+    using Callback = void (*)();
+    using Type = unsigned long;
+    unsigned long (*connect)(void*, const char*, Callback, void*, void*, int) = nullptr;
+    Type (*typeFromName)(const char*) = nullptr;
+    int (*isA)(void*, Type) = nullptr;
+    void (*forall)(void*, void (*)(void*, void*), void*) = nullptr;
+    int (*activatesDefault)(void*) = nullptr;
+    void* (*toplevel)(void*) = nullptr;
+    void* (*defaultWidget)(void*) = nullptr;
+    int (*sensitive)(void*) = nullptr;
+    void (*clicked)(void*) = nullptr;
+    void (*stopEmission)(void*, const char*) = nullptr;
+    void (*respond)(void*, int) = nullptr;
+    int (*responseFor)(void*, void*) = nullptr;
+    bool found = false;
+};
+
+template <typename Function>
+bool Find(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+    return function != nullptr;
+}
+
+const GtkCalls& Gtk() {
+    static const GtkCalls calls = [] {
+        GtkCalls c;
+        c.found =
+            Find(c.connect, "g_signal_connect_data") && Find(c.typeFromName, "g_type_from_name") &&
+            Find(c.isA, "g_type_check_instance_is_a") && Find(c.forall, "gtk_container_forall") &&
+            Find(c.activatesDefault, "gtk_entry_get_activates_default") &&
+            Find(c.toplevel, "gtk_widget_get_toplevel") &&
+            Find(c.defaultWidget, "gtk_window_get_default_widget") &&
+            Find(c.sensitive, "gtk_widget_is_sensitive") && Find(c.clicked, "gtk_button_clicked") &&
+            Find(c.stopEmission, "g_signal_stop_emission_by_name") &&
+            Find(c.respond, "gtk_dialog_response") &&
+            Find(c.responseFor, "gtk_dialog_get_response_for_widget");
+        return c;
+    }();
+    return calls;
+}
+
+bool IsA(void* widget, const char* type) {
+    const GtkCalls::Type t = Gtk().typeFromName(type);
+    return t != 0 && Gtk().isA(widget, t) != 0;
+}
+
+// Return in the name field: GTK activates the default button, which shows itself pressed
+// for 250 ms before it clicks. Click it at once, as a pointer's click does.
+void OnEntryActivate(void* entry, void*) {
+    const GtkCalls& gtk = Gtk();
+    void* window = gtk.activatesDefault(entry) ? gtk.toplevel(entry) : nullptr;
+    void* button = window != nullptr ? gtk.defaultWidget(window) : nullptr;
+    if (button == nullptr || button == entry || !gtk.sensitive(button) || !IsA(button, "GtkButton"))
+        return;
+    gtk.stopEmission(entry, "activate");
+    gtk.clicked(button);
+}
+
+// Once the chooser has checked the name (and asked before replacing a file), it answers by
+// activating the default button again: another 250 ms. The dialog's own handler has already
+// marked the answer as checked, so give that answer now; the button's pending click dies
+// with the dialog.
+void OnResponseRequested(void*, void* dialog) {
+    const GtkCalls& gtk = Gtk();
+    void* button = gtk.defaultWidget(dialog);
+    if (button == nullptr || !gtk.sensitive(button))
+        return;
+    const int response = gtk.responseFor(dialog, button);
+    if (response != -1)  // GTK_RESPONSE_NONE: not one of the dialog's buttons
+        gtk.respond(dialog, response);
+}
+
+void HookFileDialog(void* widget, void* dialog) {
+    const GtkCalls& gtk = Gtk();
+    using Callback = GtkCalls::Callback;
+    if (IsA(widget, "GtkEntry"))
+        gtk.connect(widget, "activate", reinterpret_cast<Callback>(&OnEntryActivate), nullptr,
+                    nullptr, 0);
+    if (IsA(widget, "GtkFileChooserWidget"))
+        gtk.connect(widget, "response-requested", reinterpret_cast<Callback>(&OnResponseRequested),
+                    dialog, nullptr, 0);
+    if (IsA(widget, "GtkContainer"))
+        gtk.forall(
+            widget, [](void* child, void* d) { HookFileDialog(child, d); }, dialog);
+}
+
+}  // namespace
+
+void AnswerWithoutPressDelay(wxWindow* fileDialog) {
+    void* dialog = fileDialog != nullptr ? fileDialog->GetHandle() : nullptr;
+    if (dialog != nullptr && Gtk().found && IsA(dialog, "GtkFileChooserDialog"))
+        HookFileDialog(dialog, dialog);
 }

@@ -17,6 +17,7 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "document/FileNames.h"
+#include "main/NativeWindow.h"
 #include "main/WindowIds.h"
 #include "main/ZorvAbout.h"
 #include "main/ZorvFrame.h"
@@ -228,6 +229,7 @@ bool ZorvFrame::AskPath(const wxString& message, const wxString& defaultFile,
     // is typed; the extension is added afterwards when the typed name has none.
     if (style & wxFD_SAVE)
         dialog.SetFilename(defaultFile);
+    AnswerWithoutPressDelay(&dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath();

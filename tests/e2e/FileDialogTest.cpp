@@ -7,7 +7,9 @@
 
 #include <wx/arrstr.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -168,4 +170,42 @@ TEST_F(FileDialogTest, SceneExportsWriteTheTypedNameInTheirFormat) {
         EXPECT_TRUE(report.Contains("Faces:              1740")) << report;
     }
     EXPECT_TRUE(wxFileExists(s_Dir->File("mesh.mtl")));
+}
+
+// Return in the name field closes the dialog at once: GTK shows its default button pressed
+// for 250 ms each time it is activated rather than clicked, and it was activated twice on
+// the way out (half a second before the window was free). A name that exists is still asked
+// about, and Return in that question (its default: replace) writes over the file.
+TEST_F(FileDialogTest, ReturnClosesTheDialogAtOnceAndAnExistingFileIsAskedAbout) {
+    const char* title = "Save XML ZORV format as";
+    const wxString path = s_Dir->File("quick.xml");
+    wxString dialog = OpenDialog("a", "v", title);
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
+    TypeName(dialog, "quick.xml");
+    wxStopWatch watch;
+    while (WindowShown(title) && watch.Time() < 5000)
+        wxMilliSleep(5);
+    const long closed = watch.Time();
+    ASSERT_TRUE(WaitForFile(path));
+    EXPECT_LT(closed, 300) << "ms from Return until the dialog was gone";
+
+    ASSERT_TRUE(wxFile(path, wxFile::write).Write("old"));
+    dialog = OpenDialog("a", "v", title);
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
+    TypeName(dialog, "quick.xml");
+    watch.Start();
+    wxString active = dialog;
+    while ((active == dialog || active == s_Main) && watch.Time() < 5000) {
+        wxMilliSleep(20);
+        active = FirstLine("xdotool getactivewindow");
+    }
+    ASSERT_NE(active, dialog) << "no question before replacing the file";
+    EXPECT_EQ(wxFileName::GetSize(path), 3u) << "written before the question was answered";
+    wxExecute("xdotool key Return", wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    watch.Start();
+    while ((wxFileName::GetSize(path) == 3u || WindowShown(title)) && watch.Time() < 10000)
+        wxMilliSleep(20);
+    EXPECT_GT(wxFileName::GetSize(path), 3u) << "the file was not replaced";
+    EXPECT_FALSE(WindowShown(title)) << "the dialog is still open";
+    wxRemoveFile(path);
 }
