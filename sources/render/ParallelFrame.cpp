@@ -160,9 +160,12 @@ struct ParallelFrame::Pool {
     std::vector<unsigned char> rgba;
     // The objects of the frame in list order, with the window rectangle each can reach.
     std::vector<Reach> reach;
-    // Each worker's window rectangle (FrameParts::Cut).
+    // Each worker's window rectangle (FrameParts::Cut), and last the caller's: the thread that
+    // asks for the frame draws a part too instead of waiting.
     std::vector<WindowRect> parts;
-    // What drawing each object took, worker by worker, by list position (0: not drawn).
+    // The caller's NURBS renderer (each thread needs its own).
+    GLUnurbs* nurbs = nullptr;
+    // What drawing each object took, part by part, by list position (0: not drawn).
     std::vector<std::vector<float>> times;
     // What drawing each object took in the last frame that drew it (the least of the
     // workers' times), for the next frame's cut: by list position, with the object measured.
@@ -174,6 +177,10 @@ struct ParallelFrame::Pool {
     void Run(int index, const std::string& display);
     int launched = 0;  // threads started
     void DrawPart(WorkerContext& context, int index, std::vector<unsigned int>& errors);
+    // Draws part `index` of the frame into the framebuffer bound on the calling thread's
+    // context and reads it into rgba, timing each object; the scissor and pixel-store state
+    // are left as they were.
+    void DrawInto(int index, GLUnurbs* renderer);
     // The parts of the next frame, cut by the costs measured in the frames before.
     void CutParts();
     // The workers' times of the frame just drawn into measured.
@@ -188,6 +195,8 @@ ParallelFrame::Pool::~Pool() {
     }
     for (std::thread& thread : threads)
         thread.join();
+    if (nurbs)
+        gluDeleteNurbsRenderer(nurbs);
 }
 
 void ParallelFrame::Pool::Run(int index, const std::string& display) {
@@ -218,15 +227,28 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
 void ParallelFrame::Pool::DrawPart(WorkerContext& context, int index,
                                    std::vector<unsigned int>& codes) {
     // Reading the job without the lock is safe: it is written only while every worker waits.
+    if (parts[static_cast<std::size_t>(index)].IsEmpty()) {
+        times[static_cast<std::size_t>(index)].assign(reach.size(), 0.0f);
+        return;
+    }
+    if (!context.Resize(w, h)) {
+        times[static_cast<std::size_t>(index)].assign(reach.size(), 0.0f);
+        codes.push_back(GL_OUT_OF_MEMORY);
+        return;
+    }
+    DrawInto(index, context.Nurbs());
+    for (GLenum code; codes.size() < 8 && (code = glGetError()) != GL_NO_ERROR;)
+        codes.push_back(code);
+}
+
+void ParallelFrame::Pool::DrawInto(int index, GLUnurbs* renderer) {
     const WindowRect part = parts[static_cast<std::size_t>(index)];
     std::vector<float>& took = times[static_cast<std::size_t>(index)];
     took.assign(reach.size(), 0.0f);
     if (part.IsEmpty())
         return;
-    if (!context.Resize(w, h)) {
-        codes.push_back(GL_OUT_OF_MEMORY);
-        return;
-    }
+    glPushAttrib(GL_SCISSOR_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -250,18 +272,18 @@ void ParallelFrame::Pool::DrawPart(WorkerContext& context, int index,
             }
             return meets;
         },
-        context.Nurbs());
+        renderer);
     if (timed < reach.size())
         took[timed] = static_cast<float>(ThreadSeconds() - since);
     // The part's rows straight into its place in the whole picture.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, w);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glReadPixels(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data() + (static_cast<std::size_t>(part.y0) * w + part.x0) * 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glDisable(GL_SCISSOR_TEST);
-    for (GLenum code; codes.size() < 8 && (code = glGetError()) != GL_NO_ERROR;)
-        codes.push_back(code);
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 void ParallelFrame::Pool::CutParts() {
@@ -286,7 +308,7 @@ void ParallelFrame::Pool::CutParts() {
     for (FrameParts::Item& item : items)
         if (item.cost < 0.0)
             item.cost = otherwise;
-    parts = FrameParts::Cut(w, h, count, items);
+    parts = FrameParts::Cut(w, h, count + 1, items);
 }
 
 void ParallelFrame::Pool::KeepTimes() {
@@ -333,11 +355,16 @@ void ParallelFrame::Start() {
     WarmFreeglutCaches();
     m_Pool = std::make_unique<Pool>();
     Pool& pool = *m_Pool;
-    pool.count = m_Count;
-    pool.errors.resize(m_Count);
-    pool.times.resize(m_Count);
+    pool.count = m_Count - 1;  // the caller draws the last part
+    pool.errors.resize(static_cast<std::size_t>(pool.count));
+    pool.times.resize(static_cast<std::size_t>(m_Count));
+    pool.nurbs = NURBS::NewRenderer();
+    if (!pool.nurbs) {
+        m_Pool.reset();
+        return;
+    }
     const std::string name = m_Display;
-    for (int i = 0; i < m_Count; ++i) {
+    for (int i = 0; i < pool.count; ++i) {
         try {
             pool.threads.emplace_back([p = &pool, i, name] { p->Run(i, name); });
         } catch (const std::system_error&) {
@@ -404,12 +431,18 @@ const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
     pool.h = h;
     pool.CutParts();
     {
-        std::unique_lock<std::mutex> lock(pool.mutex);
+        const std::lock_guard<std::mutex> lock(pool.mutex);
         pool.world = &world;
         pool.rgba.resize(static_cast<std::size_t>(w) * h * 4);
         pool.pending = pool.count;
         ++pool.frame;
         pool.wake.notify_all();
+    }
+    // The workers only read what was set above, and the calling thread only reads the scene
+    // while they draw: its own part goes into the bound framebuffer (the kept picture).
+    pool.DrawInto(pool.count, pool.nurbs);
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
         pool.done.wait(lock, [&] { return pool.pending == 0; });
     }
     pool.KeepTimes();

@@ -13,15 +13,18 @@ class World;
 
 class ParallelFrame {
 public:
-    // A pool of `threads` workers (0: one per processor this process may run on, at most
-    // kMaxThreads), each with its own connection to the X display (null: $DISPLAY) and its
-    // own GLX pbuffer, started by Start or by the first Draw that needs it.
+    // A frame drawn by `threads` threads (0: one per processor this process may run on, at
+    // most kMaxThreads): the thread that calls Draw and threads - 1 workers, each with its
+    // own connection to the X display (null: $DISPLAY) and its own GLX pbuffer, started by
+    // Start or by the first Draw that needs it.
     explicit ParallelFrame(int threads = 0, const char* display = nullptr);
     ~ParallelFrame();
     ParallelFrame(const ParallelFrame&) = delete;
     ParallelFrame& operator=(const ParallelFrame&) = delete;
 
-    static constexpr int kMaxThreads = 8;
+    // Eight workers and the caller: each worker holds about 130 MB (its screen, its context's
+    // binning scenes, its offscreen buffer), and more parts draw more objects twice.
+    static constexpr int kMaxThreads = 9;
     // Processors in this process's affinity mask, at most kMaxThreads.
     static int DefaultThreads();
 
@@ -31,7 +34,8 @@ public:
     // Starts the workers and waits until each has its context; false (and no pool for good)
     // with one processor or when any worker cannot start.
     bool WaitUntilReady();
-    // Workers ready (0: none yet or none at all; callers draw the frame themselves).
+    // Threads that draw a frame, the caller's included, once the workers are ready (0: none
+    // yet or none at all; callers draw the frame themselves).
     int Threads() const;
 
     // Scenes with fewer objects are drawn faster by one thread than by waking the pool
@@ -40,11 +44,14 @@ public:
     void SetMinObjects(int objects) { m_MinObjects = objects; }
 
     // Draws world at w x h as GLScene::DrawScene(false, ...) draws it on a viewport of that
-    // size, and returns the picture: 4 bytes a pixel (RGBA), the bottom row first, as
-    // glReadPixels gives it; valid until the next Draw. Makes the changes a frame makes to
-    // the scene first, on the calling thread, whose current context has the program's fixed
-    // state and that viewport (it bounds where each object draws). Null without workers or
-    // for a scene below the minimum of objects, and while the workers are still starting.
+    // size into an offscreen buffer (OffscreenTarget), and returns the picture: 4 bytes a
+    // pixel (RGBA), the bottom row first, as glReadPixels gives it; valid until the next
+    // Draw. Makes the changes a frame makes to the scene first, on the calling thread, whose
+    // current context has the program's fixed state and that viewport (it bounds where each
+    // object draws) and an offscreen buffer of that size bound (the kept picture): the
+    // caller's own part is drawn there, the rest of that buffer may be cleared. Null without
+    // workers or for a scene below the minimum of objects, and while the workers are still
+    // starting.
     const unsigned char* Draw(World& world, int w, int h);
 
 private:

@@ -98,13 +98,16 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
         World world(nullptr, nullptr);
         scene.Fill(world, 250);
         Paint(world, scene);
-        // The strips first: the frame must itself make the changes a first frame makes.
+        // The parts first: the frame must itself make the changes a first frame makes. The
+        // calling thread draws its part into the bound offscreen buffer, as into the kept
+        // picture.
+        ASSERT_TRUE(target.Resize(kW, kH));
+        target.Bind();
         const unsigned char* rgba = pool.Draw(world, kW, kH);
         ASSERT_NE(rgba, nullptr);
         const Picture strips(kW, kH, TopDownRgb(rgba, kW, kH));
-        // The single-threaded frame in the offscreen buffer the strips are drawn into.
+        // The single-threaded frame in the kind of offscreen buffer the parts are drawn into.
         Context();
-        ASSERT_TRUE(target.Resize(kW, kH));
         target.Bind();
         GLScene::DrawScene(false, &world);
         const Picture single = ReadBack();
