@@ -19,10 +19,6 @@ constexpr float kPointBound = 250.0f;
 // Pixels per size unit in transform mode.
 constexpr float kPixelsPerUnit = 20.0f;
 
-}  // namespace
-
-namespace {
-
 // Compared as stored: an angle that is not a number still equals itself.
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
