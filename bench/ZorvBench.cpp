@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -504,9 +505,11 @@ void PaintKept(benchmark::State& state, int n) {
         state.SkipWithError("the kept picture was drawn again");
 }
 
-// One motion of a drag of a sphere near the centre and its paint: the rectangles the sphere
-// leaves and enters are redrawn.
-void PaintDrag(benchmark::State& state, int n) {
+// One motion of a drag of a sphere near the centre, `step` pixels back or forth, and its
+// paint: the rectangles the sphere leaves and enters are redrawn (one rectangle for a short
+// step, two apart for a long one), with the frame pool the program sets up (threads) or
+// without one (the calling thread draws everything).
+void Drag(benchmark::State& state, int n, int step, bool threads) {
     World& world = EditedWorld(n);
     Context();
     Box* sphere = nullptr;
@@ -518,21 +521,46 @@ void PaintDrag(benchmark::State& state, int n) {
         state.SkipWithError("no sphere in the scene");
         return;
     }
+    ParallelFrame pool;
+    if (threads) {
+        pool.WaitUntilReady();
+        GLScene::SetFramePool(&pool);
+    }
     KeptFrame kept;
     world.m_SelObject = sphere;
     world.m_LeftDown = true;
     world.OnMouseMove(kWidth / 2, kHeight / 2, kWidth, kHeight);
     world.TouchAll();
     kept.Paint(world);
-    int step = 0;
+    int at = 0;
+    std::size_t rects = 0;
     for (auto _ : state) {
-        world.OnMouseMove(kWidth / 2 + (++step % 2) * 8, kHeight / 2, kWidth, kHeight);
+        world.OnMouseMove(kWidth / 2 + (++at % 2) * step, kHeight / 2, kWidth, kHeight);
         kept.Paint(world);
         glFinish();
+        rects += kept.LastRects().size();
     }
     world.m_LeftDown = false;
+    GLScene::SetFramePool(nullptr);
+    state.counters["rects"] = static_cast<double>(rects) / static_cast<double>(state.iterations());
+    state.counters["by_threads"] =
+        static_cast<double>(pool.RectFrames()) / static_cast<double>(state.iterations());
     if (kept.Count(KeptFrame::Drawn::kFull) > 1)
         state.SkipWithError("a motion drew a full frame");
+}
+
+void PaintDrag(benchmark::State& state, int n) {
+    Drag(state, n, 8, true);
+}
+
+// A motion long enough that the rectangles left and entered lie apart (a drag whose paint
+// took all the motions of a slow frame at once).
+void PaintDragFar(benchmark::State& state, int n) {
+    Drag(state, n, 150, true);
+}
+
+void PaintDragFarOneThread(benchmark::State& state, int n) {
+    Drag(state, n, 150, false);
 }
 
 void PickOurs(benchmark::State& state, int n) {
@@ -624,6 +652,7 @@ const Operation kOperations[] = {
     {"Pick", PickOurs, nullptr, "Frame", 0.1},
     {"PaintKept", PaintKept, nullptr, "Frame", 0},
     {"PaintDrag", PaintDrag, nullptr, "Frame", 0},
+    {"PaintDragFar", PaintDragFar, nullptr, "Frame", 0},
     {"Export", ExportOurs, nullptr, "Frame", 2.0},
     {"ComboRefill", ComboRefill, nullptr, nullptr, 0},
     {"DeleteLast", DeleteLast, nullptr, nullptr, 0},
@@ -971,6 +1000,12 @@ int main(int argc, char** argv) {
                     ->UseRealTime();
             if (std::string(op.name) == "Frame")
                 RegisterFrameWays(n);
+            // The same paints drawn by the calling thread alone, for the pool's threshold.
+            if (std::string(op.name) == "PaintDragFar")
+                benchmark::RegisterBenchmark(Name(op.name, "one-thread", n).c_str(),
+                                             PaintDragFarOneThread, n)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
         }
     }
     benchmark::Initialize(&count, rest.data());

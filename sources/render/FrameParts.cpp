@@ -138,4 +138,26 @@ double CostOf(const WindowRect& part, const std::vector<Item>& items) {
     return cost;
 }
 
+std::vector<std::vector<std::size_t>> Share(const std::vector<double>& costs, int threads) {
+    std::vector<std::vector<std::size_t>> shares(static_cast<std::size_t>(std::max(threads, 1)));
+    std::vector<std::size_t> order(costs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    // Among equal costs the earlier rectangle first, so that the share does not depend on
+    // the sort.
+    std::stable_sort(order.begin(), order.end(),
+                     [&costs](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    std::vector<double> load(shares.size(), 0.0);
+    for (std::size_t i : order) {
+        // The least loaded thread; among equals the one with fewest rectangles, then the first.
+        std::size_t to = 0;
+        for (std::size_t t = 1; t < shares.size(); ++t)
+            if (load[t] < load[to] || (load[t] == load[to] && shares[t].size() < shares[to].size()))
+                to = t;
+        shares[to].push_back(i);
+        load[to] += costs[i];
+    }
+    return shares;
+}
+
 }  // namespace FrameParts

@@ -8,6 +8,7 @@
 // half gets, and the halves again, until there is one rectangle per thread.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "scene/DrawExtent.h"
@@ -28,5 +29,12 @@ std::vector<WindowRect> Cut(int w, int h, int parts, const std::vector<Item>& it
 
 // The cost of drawing part: every item whose reach meets it.
 double CostOf(const WindowRect& part, const std::vector<Item>& items);
+
+// The rectangles of a partial frame, of the given costs, shared among `threads` threads (at
+// least one): for each thread the indices of the rectangles it draws. The costliest goes
+// first, each to the thread with the least so far (the first of equals), so that no thread
+// takes much more than the average; with no more rectangles than threads, one each to the
+// first threads.
+std::vector<std::vector<std::size_t>> Share(const std::vector<double>& costs, int threads);
 
 }  // namespace FrameParts

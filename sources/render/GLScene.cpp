@@ -114,39 +114,80 @@ void DrawFullFrame(World* world) {
     CheckGLError();
 }
 
-void PutPixels(int w, int h, const unsigned char* rgba) {
-    // The bytes as they are: no blending, depth test or other fragment work, from the
-    // window's origin. The depth buffer is cleared: the picture came without one.
+namespace {
+
+// Pixels written as they are: no blending, depth test or other fragment work. The caller
+// sets the unpack layout and the position.
+void PutUnchanged(int w, int h, int rowLength, int skipPixels, int skipRows, int x, int y,
+                  const unsigned char* rgba) {
     glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_DITHER);
+    glDisable(GL_SCISSOR_TEST);
     glPixelZoom(1.0f, 1.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glWindowPos2i(0, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
+    glWindowPos2i(x, y);
     glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPopClientAttrib();
     glPopAttrib();
+}
+
+}  // namespace
+
+void PutPixels(int w, int h, const unsigned char* rgba) {
+    // From the window's origin; the depth buffer is cleared: the picture came without one.
+    PutUnchanged(w, h, 0, 0, 0, 0, 0, rgba);
     glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void PutRect(int w, const WindowRect& r, const unsigned char* rgba) {
+    if (!r.IsEmpty())
+        PutUnchanged(r.x1 - r.x0, r.y1 - r.y0, w, r.x0, r.y0, r.x0, r.y0, rgba);
+}
+
+void DrawRect(World& world, const WindowRect& r, const DrawExtent::Projector& projector,
+              const std::function<bool(const Box&)>& changed, GLUnurbs* renderer) {
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // An object that reaches no pixel of the rectangle cannot change one there, so the
+    // pixels inside come out as a full frame draws them.
+    const auto keep = [&](const Box& obj) {
+        return changed(obj) ||
+               projector.Rect(DrawExtent::Of(obj, &obj == world.m_SelObject, world.m_SelPoint))
+                   .Meets(r);
+    };
+    if (renderer)
+        world.RenderPrepared(keep, renderer);
+    else
+        world.RenderPart(keep);
 }
 
 void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
                  const DrawExtent::Projector& projector,
                  const std::function<bool(const Box&)>& changed) {
-    glEnable(GL_SCISSOR_TEST);
-    for (const WindowRect& r : rects) {
-        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        // An object that reaches no pixel of the rectangle cannot change one there, so the
-        // pixels inside come out as a full frame draws them.
-        world.RenderPart([&](const Box& obj) {
-            return changed(obj) ||
-                   projector.Rect(DrawExtent::Of(obj, &obj == world.m_SelObject, world.m_SelPoint))
-                       .Meets(r);
-        });
+    if (g_FramePool) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::vector<WindowRect> theirs;
+        const unsigned char* rgba = viewport[0] == 0 && viewport[1] == 0
+                                        ? g_FramePool->DrawRects(world, viewport[2], viewport[3],
+                                                                 rects, projector, changed, theirs)
+                                        : nullptr;
+        if (rgba) {
+            for (const WindowRect& r : theirs)
+                PutRect(viewport[2], r, rgba);
+            CheckGLError();
+            return;
+        }
     }
+    glEnable(GL_SCISSOR_TEST);
+    for (const WindowRect& r : rects)
+        DrawRect(world, r, projector, changed, nullptr);
     if (rects.empty()) {
         glScissor(0, 0, 0, 0);
         world.RenderPart(changed);

@@ -13,6 +13,7 @@
 #include "scene/Tool.h"
 
 class Box;
+class GLUnurbs;
 class ParallelFrame;
 class World;
 
@@ -55,10 +56,21 @@ void PutPixels(int w, int h, const unsigned char* rgba);
 // is cleared under a scissor and drawn with the objects, in list order, whose extent under
 // projector meets it or which changed. Outside them the buffer keeps what it holds.
 // Without rectangles the changed objects are still drawn (under an empty scissor), so that
-// what drawing updates in them is as after a full frame.
+// what drawing updates in them is as after a full frame. With a frame pool set, separate
+// rectangles of a large enough scene are drawn by its threads (ParallelFrame::DrawRects):
+// the same bytes.
 void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
                  const DrawExtent::Projector& projector,
                  const std::function<bool(const Box&)>& changed);
+// One rectangle of DrawDamaged under the enabled scissor test: the scissor set to r, r
+// cleared, the objects drawn. renderer null: through World::RenderPart; else the scene is
+// prepared (World::PrepareFrame) and only read, through World::RenderPrepared, as a frame
+// pool's threads draw it.
+void DrawRect(World& world, const WindowRect& r, const DrawExtent::Projector& projector,
+              const std::function<bool(const Box&)>& changed, GLUnurbs* renderer);
+// Writes the rectangle r of a w x h RGBA picture (bottom row first) unchanged into the same
+// place of the bound draw buffer; the depth buffer is left as it is.
+void PutRect(int w, const WindowRect& r, const unsigned char* rgba);
 
 // The selection pass at OpenGL window point (x, y), origin bottom left: a 1 x 1 pick
 // matrix in front of the same projection, the scene drawn through DrawScene(true, ...).

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -172,6 +173,12 @@ struct ParallelFrame::Pool {
     std::vector<Reach> measured;
     // OpenGL error codes of the last frame, worker by worker.
     std::vector<std::vector<unsigned int>> errors;
+    // A partial frame (DrawRects) instead of a full one: the rectangles each thread redraws
+    // (by thread, the caller's last) and what decides the objects drawn in them.
+    bool partial = false;
+    std::vector<std::vector<WindowRect>> shares;
+    const DrawExtent::Projector* projector = nullptr;
+    const std::function<bool(const Box&)>* changed = nullptr;
 
     ~Pool();
     void Run(int index, const std::string& display);
@@ -185,6 +192,16 @@ struct ParallelFrame::Pool {
     void CutParts();
     // The workers' times of the frame just drawn into measured.
     void KeepTimes();
+    // Draws share `index` of a partial frame into the framebuffer bound on the calling
+    // thread's context; a worker reads each rectangle into its place in rgba. The scissor
+    // and pixel-store state are left as they were.
+    void DrawShare(int index, GLUnurbs* renderer);
+    // The workers' OpenGL errors of the last frame, to the toolkit's error log.
+    void ReportErrors() const;
+    // Hands the frame set up in the fields above (a partial one or not) to the workers, and
+    // waits until each has drawn its part.
+    void Begin(World& frameWorld, bool isPartial);
+    void Finish();
 };
 
 ParallelFrame::Pool::~Pool() {
@@ -227,16 +244,23 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
 void ParallelFrame::Pool::DrawPart(WorkerContext& context, int index,
                                    std::vector<unsigned int>& codes) {
     // Reading the job without the lock is safe: it is written only while every worker waits.
-    if (parts[static_cast<std::size_t>(index)].IsEmpty()) {
-        times[static_cast<std::size_t>(index)].assign(reach.size(), 0.0f);
+    // (A partial frame keeps no times: the cut of a full frame uses only full frames'.)
+    if (partial ? shares[static_cast<std::size_t>(index)].empty()
+                : parts[static_cast<std::size_t>(index)].IsEmpty()) {
+        if (!partial)
+            times[static_cast<std::size_t>(index)].assign(reach.size(), 0.0f);
         return;
     }
     if (!context.Resize(w, h)) {
-        times[static_cast<std::size_t>(index)].assign(reach.size(), 0.0f);
+        if (!partial)
+            times[static_cast<std::size_t>(index)].assign(reach.size(), 0.0f);
         codes.push_back(GL_OUT_OF_MEMORY);
         return;
     }
-    DrawInto(index, context.Nurbs());
+    if (partial)
+        DrawShare(index, context.Nurbs());
+    else
+        DrawInto(index, context.Nurbs());
     for (GLenum code; codes.size() < 8 && (code = glGetError()) != GL_NO_ERROR;)
         codes.push_back(code);
 }
@@ -284,6 +308,54 @@ void ParallelFrame::Pool::DrawInto(int index, GLUnurbs* renderer) {
                  rgba.data() + (static_cast<std::size_t>(part.y0) * w + part.x0) * 4);
     glPopClientAttrib();
     glPopAttrib();
+}
+
+void ParallelFrame::Pool::DrawShare(int index, GLUnurbs* renderer) {
+    const std::vector<WindowRect>& mine = shares[static_cast<std::size_t>(index)];
+    const bool caller = index == count;
+    glPushAttrib(GL_SCISSOR_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, w);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    for (const WindowRect& r : mine) {
+        GLScene::DrawRect(*world, r, *projector, *changed, renderer);
+        // The caller's rectangles are drawn in place, in the kept picture.
+        if (!caller)
+            glReadPixels(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.data() + (static_cast<std::size_t>(r.y0) * w + r.x0) * 4);
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+void ParallelFrame::Pool::Begin(World& frameWorld, bool isPartial) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    world = &frameWorld;
+    partial = isPartial;
+    rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    pending = count;
+    ++frame;
+    wake.notify_all();
+}
+
+void ParallelFrame::Pool::Finish() {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return pending == 0; });
+}
+
+void ParallelFrame::Pool::ReportErrors() const {
+    for (const std::vector<unsigned int>& codes : errors) {
+        static const std::vector<unsigned int>* s_Codes;
+        static std::size_t s_Next;
+        s_Codes = &codes;
+        s_Next = 0;
+        GLScene::DrainGLErrors([]() -> unsigned int {
+            return s_Next < s_Codes->size() ? (*s_Codes)[s_Next++] : GL_NO_ERROR;
+        });
+    }
 }
 
 void ParallelFrame::Pool::CutParts() {
@@ -406,15 +478,23 @@ int ParallelFrame::Threads() const {
     return m_Ready ? m_Count : 0;
 }
 
-const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
-    if (w <= 0 || h <= 0 || static_cast<int>(world.GetObjects()->GetCount()) < m_MinObjects)
+ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int least) {
+    if (w <= 0 || h <= 0 || static_cast<int>(world.GetObjects()->GetCount()) < least)
         return nullptr;
     // Until every worker has its context the frame is drawn by the caller.
     Start();
     if (!Settle(false))
         return nullptr;
-    Pool& pool = *m_Pool;
     world.PrepareFrame();
+    m_Pool->w = w;
+    m_Pool->h = h;
+    return m_Pool.get();
+}
+
+const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
+    if (!Prepare(world, w, h, m_MinObjects))
+        return nullptr;
+    Pool& pool = *m_Pool;
     // Where each object can draw, under the view of the calling thread's context (the
     // program's matrices, the viewport of this frame): each part then draws only what
     // reaches it.
@@ -427,33 +507,57 @@ const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
         pool.reach.push_back({obj, projector.Rect(DrawExtent::Of(*obj, obj == world.m_SelObject,
                                                                  world.m_SelPoint))});
     }
-    pool.w = w;
-    pool.h = h;
     pool.CutParts();
-    {
-        const std::lock_guard<std::mutex> lock(pool.mutex);
-        pool.world = &world;
-        pool.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-        pool.pending = pool.count;
-        ++pool.frame;
-        pool.wake.notify_all();
-    }
+    pool.Begin(world, false);
     // The workers only read what was set above, and the calling thread only reads the scene
     // while they draw: its own part goes into the bound framebuffer (the kept picture).
     pool.DrawInto(pool.count, pool.nurbs);
-    {
-        std::unique_lock<std::mutex> lock(pool.mutex);
-        pool.done.wait(lock, [&] { return pool.pending == 0; });
-    }
+    pool.Finish();
     pool.KeepTimes();
-    for (const std::vector<unsigned int>& codes : pool.errors) {
-        static const std::vector<unsigned int>* s_Codes;
-        static std::size_t s_Next;
-        s_Codes = &codes;
-        s_Next = 0;
-        GLScene::DrainGLErrors([]() -> unsigned int {
-            return s_Next < s_Codes->size() ? (*s_Codes)[s_Next++] : GL_NO_ERROR;
-        });
+    pool.ReportErrors();
+    return pool.rgba.data();
+}
+
+const unsigned char* ParallelFrame::DrawRects(World& world, int w, int h,
+                                              const std::vector<WindowRect>& rects,
+                                              const DrawExtent::Projector& projector,
+                                              const std::function<bool(const Box&)>& changed,
+                                              std::vector<WindowRect>& theirs) {
+    theirs.clear();
+    if (rects.size() < 2 || !Prepare(world, w, h, m_MinRectObjects))
+        return nullptr;
+    Pool& pool = *m_Pool;
+    // With more rectangles than threads, a thread draws several: they are shared by the
+    // objects that reach each (every one is walked over for each rectangle, and those that
+    // reach it drawn). Otherwise each thread draws one, the caller the first.
+    std::vector<double> costs(rects.size(), 0.0);
+    if (rects.size() > static_cast<std::size_t>(m_Count))
+        for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
+             node = node->GetNext()) {
+            const Box& obj = *node->GetData();
+            const WindowRect reach =
+                projector.Rect(DrawExtent::Of(obj, &obj == world.m_SelObject, world.m_SelPoint));
+            const bool always = changed(obj);
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                costs[i] += always || reach.Meets(rects[i]) ? 1.0 : 0.0;
+        }
+    const std::vector<std::vector<std::size_t>> shares = FrameParts::Share(costs, m_Count);
+    pool.shares.assign(static_cast<std::size_t>(m_Count), {});
+    for (std::size_t t = 0; t < shares.size(); ++t) {
+        // The first share is the caller's, which the pool keeps last.
+        const std::size_t to = t == 0 ? static_cast<std::size_t>(pool.count) : t - 1;
+        for (std::size_t i : shares[t]) {
+            pool.shares[to].push_back(rects[i]);
+            if (t > 0)
+                theirs.push_back(rects[i]);
+        }
     }
+    pool.projector = &projector;
+    pool.changed = &changed;
+    pool.Begin(world, true);
+    pool.DrawShare(pool.count, pool.nurbs);
+    pool.Finish();
+    pool.ReportErrors();
+    ++m_RectFrames;
     return pool.rgba.data();
 }

@@ -6,9 +6,14 @@
 // same primitives in the same order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "scene/DrawExtent.h"
+
+class Box;
 class World;
 
 class ParallelFrame {
@@ -54,11 +59,36 @@ public:
     // starting.
     const unsigned char* Draw(World& world, int w, int h);
 
+    // Separate rectangles of a partial frame are drawn by the threads only in scenes of this
+    // many objects or more: below it the caller draws them faster alone (measured with
+    // zorvbench: PaintDragFar against PaintDragFar/one-thread).
+    static constexpr int kMinRectObjects = 400;
+    void SetMinRectObjects(int objects) { m_MinRectObjects = objects; }
+
+    // Redraws rects of a frame drawn at w x h, each exactly as GLScene::DrawDamaged draws it
+    // alone (GLScene::DrawRect), the rectangles shared among the threads (FrameParts::Share,
+    // by how many objects reach each when there are more rectangles than threads). Makes the
+    // changes a frame makes to the scene first (World::PrepareFrame), on the calling thread,
+    // whose current context is as Draw asks; its own share is drawn into the bound buffer
+    // (the kept picture), the workers' into their own. Returns the picture (as Draw) holding
+    // the workers' rectangles, listed in theirs, which the caller puts in place (the rest of
+    // the picture is undefined). Null, having drawn nothing: fewer than two rectangles (one
+    // is not shared), a scene below the minimum of objects, no workers (yet).
+    const unsigned char* DrawRects(World& world, int w, int h, const std::vector<WindowRect>& rects,
+                                   const DrawExtent::Projector& projector,
+                                   const std::function<bool(const Box&)>& changed,
+                                   std::vector<WindowRect>& theirs);
+    // How many partial frames DrawRects has drawn.
+    int RectFrames() const { return m_RectFrames; }
+
 private:
     struct Pool;
     // Whether every worker has started (waiting for them when wait); a pool that could not
     // start whole is ended.
     bool Settle(bool wait);
+    // The pool, with the scene prepared (World::PrepareFrame) for a frame of w x h, when it
+    // draws one of a scene of `least` objects or more; null when the caller draws it.
+    Pool* Prepare(World& world, int w, int h, int least);
 
     int m_Count;
     std::string m_Display;
@@ -66,4 +96,6 @@ private:
     bool m_Ready = false;
     std::unique_ptr<Pool> m_Pool;
     int m_MinObjects = kMinObjects;
+    int m_MinRectObjects = kMinRectObjects;
+    int m_RectFrames = 0;
 };

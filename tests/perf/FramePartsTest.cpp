@@ -110,3 +110,46 @@ TEST(FrameParts, CutsFollowTheCostOfTheObjectsReachingEachPart) {
         EXPECT_TRUE(p.x0 == 0 && p.x1 == 1024)
             << "cut through the wide objects: " << p.x0 << "-" << p.x1;
 }
+
+TEST(FrameParts, RectanglesAreSharedByCostAndEachIsDrawnOnce) {
+    struct Case {
+        const char* what;
+        std::vector<double> costs;
+        int threads;
+        double most;  // the most any thread may take
+    };
+    const Case cases[] = {
+        // No more rectangles than threads: one each, the first threads, whatever the cost.
+        {"two of nine", {5, 900}, 9, 900},
+        {"rectangles nothing reaches", {0, 0, 0}, 4, 0},
+        {"as many as threads", {3, 1, 2}, 3, 3},
+        // More: the costliest first, each to the least loaded thread.
+        {"one costly, many cheap", {10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 2, 10},
+        {"alike", {4, 4, 4, 4, 4, 4, 4, 4}, 3, 12},
+        {"spread", {7, 5, 4, 4, 3, 2, 1}, 3, 9},
+        {"one thread", {2, 3}, 1, 5},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::vector<std::size_t>> shares = FrameParts::Share(c.costs, c.threads);
+        ASSERT_EQ(shares.size(), static_cast<std::size_t>(c.threads)) << c.what;
+        std::vector<int> drawn(c.costs.size(), 0);
+        double most = 0.0;
+        for (const std::vector<std::size_t>& share : shares) {
+            double load = 0.0;
+            for (std::size_t i : share) {
+                ASSERT_LT(i, c.costs.size()) << c.what;
+                ++drawn[i];
+                load += c.costs[i];
+            }
+            most = std::max(most, load);
+            if (c.costs.size() <= static_cast<std::size_t>(c.threads)) {
+                EXPECT_LE(share.size(), 1u) << c.what << ": a thread with two, another idle";
+            }
+        }
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], 1) << c.what << ": rectangle " << i;
+        EXPECT_LE(most, c.most) << c.what;
+        // The first thread (the caller's) is never left without a rectangle.
+        EXPECT_FALSE(shares[0].empty()) << c.what;
+    }
+}

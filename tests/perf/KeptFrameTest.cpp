@@ -249,15 +249,21 @@ TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
     ExpectFullFramesAfterRandomOperations(6, 32);
 }
 
-// Full frames drawn in strips by a pool of threads, parts in the kept picture: the same pixels.
-TEST(KeptFrame, PartsMatchFullFramesDrawnInStrips) {
+// Full frames drawn in parts by a pool of threads, and the separate rectangles of partial
+// frames drawn by its threads too, in the kept picture: the same pixels.
+TEST(KeptFrame, PaintsByThreadsMatchFullFrames) {
     Context();
     ParallelFrame pool(3);
     pool.SetMinObjects(0);
+    pool.SetMinRectObjects(0);
     ASSERT_TRUE(pool.WaitUntilReady());
     GLScene::SetFramePool(&pool);
-    ExpectFullFramesAfterRandomOperations(3, 24);
+    ExpectFullFramesAfterRandomOperations(4, 24);
     GLScene::SetFramePool(nullptr);
+    std::printf("%d partial paints by the threads\n", pool.RectFrames());
+    // A drag far enough, a point added far from its surface's last one: such changes leave
+    // and enter separate rectangles, which the threads draw.
+    EXPECT_GT(pool.RectFrames(), 96 / 10);
 }
 
 TEST(KeptFrame, EachKindOfChangeTakesItsPath) {

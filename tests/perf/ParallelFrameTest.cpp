@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "render/ParallelFrame.h"
+#include "scene/DrawExtent.h"
 #include "scene/World.h"
 #include "surfaces/BezierNurbs.h"
 
@@ -125,6 +127,93 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
     }
 }
 
+// The separate rectangles of a partial frame drawn by the threads: the bytes the calling
+// thread draws alone, each rectangle in its place and nothing outside them touched, whether
+// there are fewer rectangles than threads, as many or more (a thread draws several), with
+// the objects that reach each rectangle and those that are drawn in every one (changed).
+TEST(ParallelFrame, RectanglesInThreadsEqualTheOneThreadRedraw) {
+    Context();
+    ParallelFrame pool(3);
+    ASSERT_TRUE(pool.WaitUntilReady());
+    ASSERT_EQ(pool.Threads(), 3);
+    pool.SetMinRectObjects(0);
+    OffscreenTarget alone, shared;
+    ASSERT_TRUE(alone.Resize(kW, kH) && shared.Resize(kW, kH));
+    // What was in the kept picture before: a colour no frame draws, so that a rectangle put
+    // in the wrong place, or one left out, shows.
+    const auto stale = [](const OffscreenTarget& target) {
+        target.Bind();
+        glClearColor(0.9f, 0.1f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    };
+    struct Case {
+        const char* what;
+        std::vector<WindowRect> rects;
+    };
+    const Case cases[] = {
+        {"two apart", {{20, 30, 110, 90}, {180, 120, 290, 200}}},
+        {"one a thread", {{0, 0, 60, 50}, {100, 0, 180, 70}, {220, 150, kW, kH}}},
+        {"more than threads",
+         {{0, 0, 80, 100},
+          {110, 0, 190, 100},
+          {220, 0, kW, 100},
+          {0, 124, 80, kH},
+          {110, 124, 190, kH},
+          {220, 124, kW, kH}}},
+        {"single pixels in the corners", {{0, 0, 1, 1}, {kW - 1, kH - 1, kW, kH}}},
+    };
+    // An extent under this projector reaches no pixel of the window: only the changed
+    // objects are drawn.
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const int away[4] = {100000, 100000, kW, kH};
+    const DrawExtent::Projector nowhere(identity, away);
+    int compared = 0;
+    for (unsigned int seed = 11; seed <= 13; ++seed) {
+        RandomScene scene(seed);
+        World world(nullptr, nullptr);
+        scene.Fill(world, 250);
+        Paint(world, scene);
+        std::set<const Box*> changed;
+        int at = 0;
+        for (ListBox::compatibility_iterator node = world.m_Objects->GetFirst(); node;
+             node = node->GetNext(), ++at)
+            if (at % 9 == 0)
+                changed.insert(node->GetData());
+        const std::function<bool(const Box&)> isChanged = [&changed](const Box& obj) {
+            return changed.count(&obj) > 0;
+        };
+        const auto view =
+            DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+        for (const Case& c : cases)
+            for (const DrawExtent::Projector* projector : {&view, &nowhere}) {
+                const std::string what = std::string(c.what) +
+                                         (projector == &nowhere ? ", changed only" : "") +
+                                         ", seed " + std::to_string(seed);
+                // The threads first: they must themselves make the changes a first frame
+                // makes to the scene.
+                stale(shared);
+                const int before = pool.RectFrames();
+                GLScene::SetFramePool(&pool);
+                GLScene::DrawDamaged(world, c.rects, *projector, isChanged);
+                GLScene::SetFramePool(nullptr);
+                EXPECT_EQ(pool.RectFrames(), before + 1) << what << ": not drawn by the threads";
+                const Picture threads = ReadBack();
+                stale(alone);
+                GLScene::DrawDamaged(world, c.rects, *projector, isChanged);
+                const Picture one = ReadBack();
+                EXPECT_EQ(FirstDifference(threads, one, seed), "none") << what;
+                // The comparison means something only where the rectangles show the scene.
+                int shown = 0;
+                for (const WindowRect& r : c.rects)
+                    shown += one.CountNonBackground(r.x0, kH - r.y1, r.x1, kH - r.y0);
+                compared += shown > 0;
+            }
+        OffscreenTarget::BindWindow();
+    }
+    EXPECT_GT(compared, 16) << "too little drawn in the rectangles to compare";
+}
+
 TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     Context();
     ParallelFrame none(1);
@@ -140,6 +229,20 @@ TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     EXPECT_EQ(two.Threads(), 0) << "started before a frame needed it";
     ASSERT_TRUE(two.WaitUntilReady());
     EXPECT_EQ(two.Draw(world, kW, kH), nullptr);
+    // So are a partial frame of a small scene, one rectangle (not shared), and any partial
+    // frame without workers.
+    const auto projector =
+        DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+    const std::function<bool(const Box&)> unchanged = [](const Box&) { return false; };
+    const std::vector<WindowRect> apart = {{0, 0, 50, 50}, {200, 100, 260, 160}};
+    std::vector<WindowRect> theirs;
+    EXPECT_EQ(two.DrawRects(world, kW, kH, apart, projector, unchanged, theirs), nullptr);
+    two.SetMinRectObjects(0);
+    EXPECT_EQ(two.DrawRects(world, kW, kH, {apart[0]}, projector, unchanged, theirs), nullptr);
+    EXPECT_EQ(none.DrawRects(world, kW, kH, apart, projector, unchanged, theirs), nullptr);
+    EXPECT_EQ(two.RectFrames() + none.RectFrames(), 0);
+    EXPECT_NE(two.DrawRects(world, kW, kH, apart, projector, unchanged, theirs), nullptr);
+    EXPECT_EQ(theirs.size(), 1u) << "the caller draws one of two rectangles itself";
     const Picture single = RenderWorld(world);
     GLScene::SetFramePool(&none);
     GLScene::DrawFullFrame(&world);
