@@ -432,6 +432,35 @@ void FrameOurs(benchmark::State& state, int n) {
     TimeFullFrames(state, n, pool);
 }
 
+// The first full frame of a scene just opened, as after Open in the editor: a new World
+// read from the file (none of its objects measured yet), drawn by a pool that has drawn
+// nothing before (fresh: the editor's pool, which declines the empty scene it starts with)
+// or one that has drawn the scene once before, opened separately (warm).
+void FrameFirst(benchmark::State& state, int n, bool warm) {
+    ReferenceFrame(n);
+    FrameContext();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<World> world = OpenWorld(n);
+        auto pool = std::make_unique<ParallelFrame>();
+        pool->WaitUntilReady();
+        GLScene::SetFramePool(pool.get());
+        if (warm) {
+            GLScene::DrawFullFrame(Scene(n).world.get());
+            glFinish();
+        }
+        state.ResumeTiming();
+        GLScene::DrawFullFrame(world.get());
+        glFinish();
+        state.PauseTiming();
+        GLScene::SetFramePool(nullptr);
+        CheckFrame(state, n);
+        pool.reset();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The limit is the fastest frame measured on this machine whose pixels are the
 // single-threaded frame's: each way of drawing it is a benchmark "Frame/limit-<way>/N", and
 // the summary takes the fastest of those that drew the same pixels.
@@ -760,9 +789,11 @@ public:
             const auto fastest = m_Fastest.find(Name("Frame", "limit", n));
             const double ours = Get(Name("Frame", "ours", n));
             const double single = Get(Name("Frame", "limit-single", n));
-            std::printf("%8d  limit %-28s ours / single %s\n", n,
-                        fastest == m_Fastest.end() ? "-" : fastest->second.c_str(),
-                        ours > 0 && single > 0 ? std::to_string(ours / single).c_str() : "-");
+            const double first = Get(Name("Frame", "first-fresh", n));
+            std::printf("%8d  limit %-28s ours / single %s  first frame of a new scene / ours %s\n",
+                        n, fastest == m_Fastest.end() ? "-" : fastest->second.c_str(),
+                        ours > 0 && single > 0 ? std::to_string(ours / single).c_str() : "-",
+                        ours > 0 && first > 0 ? std::to_string(first / ours).c_str() : "-");
             // The bound holds on 8 processors or more.
             if (n == 10000 && ours > 0 && single > 0 && ParallelFrame::DefaultThreads() >= 8)
                 Target("Frame ours / single-threaded frame", ours / single,
@@ -931,6 +962,8 @@ void RegisterFrameWays(int n) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
+    add(Name("Frame", "first-fresh", n), FrameFirst, n, false);
+    add(Name("Frame", "first-warm", n), FrameFirst, n, true);
     add(Name("Frame", "limit-single", n), FrameSingle, n);
     add(Name("Frame", "limit-list", n), FrameList, n);
     for (int threads : StripThreads())

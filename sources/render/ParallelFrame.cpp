@@ -20,6 +20,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "scene/DrawExtent.h"
@@ -29,7 +30,9 @@
 #include "render/PbufferConfig.h"
 #include "scene/World.h"
 #include "objects/Object.h"
+#include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
+#include "surfaces/ControlPoint.h"
 
 namespace {
 
@@ -51,6 +54,42 @@ void WarmFreeglutCaches() {
     glPopMatrix();
     glEndList();
     glDeleteLists(list, 1);
+}
+
+// What drawing an object costs before it has been measured, in microseconds of one thread:
+// the kinds differ fiftyfold (a teapot against a tetrahedron), so a scene whose kinds are not
+// spread evenly over the window would be cut badly by counting objects. The figures are the
+// per-object thread times of a full frame of a generated 100,000-object scene (1024 x 768,
+// Mesa llvmpipe); the quadrics and solids have fixed tessellations, a surface costs about in
+// proportion to its control points. Only the balance of the parts depends on them.
+double CostBeforeMeasured(const Box& obj) {
+    const std::type_info& kind = typeid(obj);
+    if (kind == typeid(BEZIER) || kind == typeid(NURBS)) {
+        const ControlPoint* points = static_cast<const Surface&>(obj).GetCtrlPoints();
+        const double count = points ? static_cast<double>(points->GetCount()) : 0.0;
+        return kind == typeid(BEZIER) ? 100.0 + 5.5 * count : 45.0 + 2.3 * count;
+    }
+    struct KindCost {
+        const std::type_info& kind;
+        double cost;
+    };
+    static const KindCost kCosts[] = {
+        {typeid(Teapot), 820.0},
+        {typeid(Sphere), 530.0},
+        {typeid(Cylinder), 480.0},
+        {typeid(Cone), 480.0},
+        {typeid(Torus), 48.0},
+        {typeid(Text), 38.0},
+        {typeid(Icosahedron), 26.0},
+        {typeid(Dodecahedron), 23.0},
+        {typeid(RombicDodecahedron), 23.0},
+        {typeid(Octahedron), 18.0},
+        {typeid(Tetrahedron), 15.0},
+    };
+    for (const KindCost& k : kCosts)
+        if (k.kind == kind)
+            return k.cost;
+    return 50.0;  // the axis, and anything else: a few lines
 }
 
 // The calling thread's processor time in seconds.
@@ -359,27 +398,33 @@ void ParallelFrame::Pool::ReportErrors() const {
 }
 
 void ParallelFrame::Pool::CutParts() {
-    // An object measured before costs what it took then; any other the mean of those (all
-    // alike when none was measured). Only the balance of the parts depends on this, never a
-    // pixel: each part draws every object that reaches it.
+    // An object measured before costs what it took then; any other what its kind costs
+    // (CostBeforeMeasured), in the measured objects' unit: scaled by what those took against
+    // what their kinds would have given. Only the balance of the parts depends on this, never
+    // a pixel: each part draws every object that reaches it.
     std::vector<FrameParts::Item> items(reach.size());
-    double sum = 0.0;
-    std::size_t known = 0;
+    double measuredSum = 0.0, priorOfMeasured = 0.0;
+    bool unmeasured = false;
     for (std::size_t i = 0; i < reach.size(); ++i) {
         items[i].reach = reach[i].rect;
         if (i < measured.size() && measured[i].object == reach[i].object &&
             measured[i].seconds > 0.0f) {
             items[i].cost = measured[i].seconds;
-            sum += items[i].cost;
-            ++known;
+            measuredSum += items[i].cost;
         } else {
             items[i].cost = -1.0;
+            unmeasured = true;
         }
     }
-    const double otherwise = known > 0 ? sum / static_cast<double>(known) : 1.0;
-    for (FrameParts::Item& item : items)
-        if (item.cost < 0.0)
-            item.cost = otherwise;
+    if (unmeasured) {
+        for (std::size_t i = 0; i < reach.size(); ++i)
+            if (items[i].cost >= 0.0)
+                priorOfMeasured += CostBeforeMeasured(*reach[i].object);
+        const double scale = priorOfMeasured > 0.0 ? measuredSum / priorOfMeasured : 1.0;
+        for (std::size_t i = 0; i < reach.size(); ++i)
+            if (items[i].cost < 0.0)
+                items[i].cost = scale * CostBeforeMeasured(*reach[i].object);
+    }
     parts = FrameParts::Cut(w, h, count + 1, items);
 }
 
@@ -476,6 +521,11 @@ ParallelFrame::~ParallelFrame() = default;
 
 int ParallelFrame::Threads() const {
     return m_Ready ? m_Count : 0;
+}
+
+const std::vector<WindowRect>& ParallelFrame::Parts() const {
+    static const std::vector<WindowRect> none;
+    return m_Pool ? m_Pool->parts : none;
 }
 
 ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int least) {

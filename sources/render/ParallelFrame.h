@@ -58,6 +58,9 @@ public:
     // workers or for a scene below the minimum of objects, and while the workers are still
     // starting.
     const unsigned char* Draw(World& world, int w, int h);
+    // The window rectangles (origin bottom left) the last frame drawn was cut into, one per
+    // thread, the caller's last; empty before the first.
+    const std::vector<WindowRect>& Parts() const;
 
     // Separate rectangles of a partial frame are drawn by the threads only in scenes of this
     // many objects or more: below it the caller draws them faster alone (measured with

@@ -251,3 +251,36 @@ TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     EXPECT_GE(ParallelFrame::DefaultThreads(), 1);
     EXPECT_LE(ParallelFrame::DefaultThreads(), ParallelFrame::kMaxThreads);
 }
+
+TEST(ParallelFrame, AFirstFrameIsCutByWhatItsKindsCost) {
+    // Teapots in the left quarter of the view, three times as many tetrahedra (a fiftieth of
+    // a teapot's cost each) over the rest: nothing of the scene is measured yet, and counting
+    // objects would give most threads to the tetrahedra.
+    Context();
+    ParallelFrame pool(kThreads);
+    ASSERT_TRUE(pool.WaitUntilReady());
+    pool.SetMinObjects(0);
+    World world(nullptr, nullptr);
+    RandomScene scene(7);
+    for (int i = 0; i < 320; ++i) {
+        const bool teapot = i % 4 == 0;
+        OneDimension* shape = teapot ? static_cast<OneDimension*>(new Teapot(world.m_NextName++))
+                                     : new Tetrahedron(world.m_NextName++);
+        shape->ChangeDimensions(0.6f);
+        shape->ChangeCoords(teapot ? scene.In(-26, -16) : scene.In(-12, 26), scene.In(-24, 24), 0);
+        world.m_Objects->Append(shape);
+    }
+    OffscreenTarget target;
+    ASSERT_TRUE(target.Resize(kW, kH));
+    target.Bind();
+    ASSERT_NE(pool.Draw(world, kW, kH), nullptr);
+    OffscreenTarget::BindWindow();
+    ASSERT_EQ(pool.Parts().size(), static_cast<std::size_t>(kThreads));
+    // Nearly every thread must share the teapots (counted: 3 of 7 parts reach their quarter).
+    int teapots = 0;
+    for (const WindowRect& part : pool.Parts())
+        if (!part.IsEmpty() && part.x0 < kW / 4)
+            ++teapots;
+    EXPECT_GE(teapots, kThreads - 2)
+        << "only " << teapots << " of " << kThreads << " parts reach the teapots' quarter";
+}
