@@ -63,8 +63,9 @@ public:
     const std::vector<WindowRect>& Parts() const;
 
     // Separate rectangles of a partial frame are drawn by the threads only in scenes of this
-    // many objects or more: below it the caller draws them faster alone (measured with
-    // zorvbench: PaintDragFar against PaintDragFar/one-thread).
+    // many objects or more: below it the threads gain nothing (measured with zorvbench,
+    // PaintDragFar against PaintDragFar/one-thread: alike at 300 objects, 0.7-0.8 times the
+    // one thread's time at 600).
     static constexpr int kMinRectObjects = 400;
     void SetMinRectObjects(int objects) { m_MinRectObjects = objects; }
 
