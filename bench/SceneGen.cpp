@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include "SceneMix.h"
+#include "scene/SceneMix.h"
 #include "Startup.h"
 #include "document/DocumentFile.h"
 #include "scene/World.h"

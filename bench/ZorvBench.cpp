@@ -33,7 +33,7 @@
 
 #include "GLTestContext.h"
 #include "ItemList.h"
-#include "SceneMix.h"
+#include "scene/SceneMix.h"
 #include "Startup.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentSplit.h"

@@ -28,6 +28,7 @@
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "render/PbufferConfig.h"
+#include "scene/SceneMix.h"
 #include "scene/World.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
@@ -196,6 +197,8 @@ struct ParallelFrame::Pool {
     unsigned long frame = 0;
     int pending = 0;
     World* world = nullptr;
+    // Twenty objects of every kind, which each worker draws once when it starts (Warm).
+    std::unique_ptr<World> warmup;
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
     // The objects of the frame in list order, with the window rectangle each can reach.
@@ -223,6 +226,13 @@ struct ParallelFrame::Pool {
     void Run(int index, const std::string& display);
     int launched = 0;  // threads started
     void DrawPart(WorkerContext& context, int index, std::vector<unsigned int>& errors);
+    // Draws the warm-up scene into the worker's context, off the GUI thread, before the
+    // worker counts as started: a context's first frame pays for what Mesa does on first use
+    // (the shader variants of the state drawn with, buffers that grow to what a frame needs).
+    // Measured at 10,000 objects: the first twentieth of a fresh pool's first frame took 1.8
+    // times the processor time of later frames; after two objects of each kind 1.3 times,
+    // after twenty of each as much as later frames.
+    bool Warm(WorkerContext& context);
     // Draws part `index` of the frame into the framebuffer bound on the calling thread's
     // context and reads it into rgba, timing each object; the scissor and pixel-store state
     // are left as they were.
@@ -257,7 +267,7 @@ ParallelFrame::Pool::~Pool() {
 
 void ParallelFrame::Pool::Run(int index, const std::string& display) {
     WorkerContext context;
-    const bool ok = context.Open(display);
+    const bool ok = context.Open(display) && Warm(context);
     std::unique_lock<std::mutex> lock(mutex);
     ++started;
     failed = failed || !ok;
@@ -278,6 +288,19 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
         if (--pending == 0)
             done.notify_all();
     }
+}
+
+bool ParallelFrame::Pool::Warm(WorkerContext& context) {
+    // The frames' own state, at a usual window size (the first frame resizes the buffer).
+    if (!context.Resize(1024, 768))
+        return false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    warmup->RenderPrepared([](const Box&) { return true; }, context.Nurbs());
+    glFinish();
+    // Cleared: the same drawing in a frame reports its own.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return true;
 }
 
 void ParallelFrame::Pool::DrawPart(WorkerContext& context, int index,
@@ -480,6 +503,10 @@ void ParallelFrame::Start() {
         m_Pool.reset();
         return;
     }
+    // Prepared here, as a frame's scene is, and afterwards only read by the workers.
+    pool.warmup = std::make_unique<World>(nullptr, nullptr);
+    SceneMix::Append(*pool.warmup, 20 * SceneMix::kKinds);
+    pool.warmup->PrepareFrame();
     const std::string name = m_Display;
     for (int i = 0; i < pool.count; ++i) {
         try {

@@ -1,6 +1,6 @@
-// The benchmark scenes: a deterministic mix of every object kind across the view, built
-// through the program's constructors and setters so that documents and frames are real.
-#include "SceneMix.h"
+// A deterministic mix of every object kind across the view, built through the program's
+// constructors and setters so that documents and frames are real.
+#include "scene/SceneMix.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>

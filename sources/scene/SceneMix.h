@@ -1,6 +1,7 @@
-// The fixed mix of objects the benchmarks measure: every shape class, text, and Bezier and
-// NURBS surfaces with 8 to 64 control points, spread over the view, built from the program's
-// own classes exactly as the scene commands leave them.
+// A fixed mix of objects: every shape class, text, and Bezier and NURBS surfaces with 8 to 64
+// control points, spread over the view, built from the program's own classes exactly as the
+// scene commands leave them. The benchmarks measure scenes of it, and the frame pool's
+// workers draw a few of each kind before their first frame (ParallelFrame).
 #pragma once
 
 class World;
