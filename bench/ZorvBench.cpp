@@ -408,16 +408,44 @@ void CheckFrame(benchmark::State& state, int n) {
         state.SkipWithError("the pixels differ from the single-threaded frame");
 }
 
+// How evenly the pool's last full frame was cut, in processor time (which a busy machine
+// does not inflate as it does the frame's wall time): the slowest part and the mean of the
+// parts, ms, added up over the iterations counted so far.
+struct PartTimes {
+    double slowest = 0.0, mean = 0.0;
+    int frames = 0;
+    void Add(const ParallelFrame& pool) {
+        const std::vector<double> seconds = pool.PartSeconds();
+        if (seconds.empty())
+            return;
+        double sum = 0.0;
+        for (double s : seconds)
+            sum += s;
+        slowest += 1e3 * *std::max_element(seconds.begin(), seconds.end());
+        mean += 1e3 * sum / static_cast<double>(seconds.size());
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        if (frames == 0)
+            return;
+        state.counters["part_cpu_max_ms"] = slowest / frames;
+        state.counters["part_cpu_mean_ms"] = mean / frames;
+    }
+};
+
 // Full frames through GLScene::DrawFullFrame with pool, checked against the reference.
 void TimeFullFrames(benchmark::State& state, int n, ParallelFrame& pool) {
     World& world = *Scene(n).world;
     GLScene::SetFramePool(&pool);
-    GLScene::DrawFullFrame(&world);  // each new context compiles its shaders first
+    GLScene::DrawFullFrame(&world);  // the first frame is measured by Frame/first-*
+    PartTimes parts;
     for (auto _ : state) {
         GLScene::DrawFullFrame(&world);
         glFinish();
+        parts.Add(pool);
     }
     GLScene::SetFramePool(nullptr);
+    parts.Report(state);
     CheckFrame(state, n);
 }
 
@@ -439,6 +467,7 @@ void FrameOurs(benchmark::State& state, int n) {
 void FrameFirst(benchmark::State& state, int n, bool warm) {
     ReferenceFrame(n);
     FrameContext();
+    PartTimes parts;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<World> world = OpenWorld(n);
@@ -453,12 +482,14 @@ void FrameFirst(benchmark::State& state, int n, bool warm) {
         GLScene::DrawFullFrame(world.get());
         glFinish();
         state.PauseTiming();
+        parts.Add(*pool);
         GLScene::SetFramePool(nullptr);
         CheckFrame(state, n);
         pool.reset();
         world.reset();
         state.ResumeTiming();
     }
+    parts.Report(state);
 }
 
 // The limit is the fastest frame measured on this machine whose pixels are the

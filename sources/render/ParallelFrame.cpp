@@ -555,6 +555,18 @@ const std::vector<WindowRect>& ParallelFrame::Parts() const {
     return m_Pool ? m_Pool->parts : none;
 }
 
+std::vector<double> ParallelFrame::PartSeconds() const {
+    std::vector<double> seconds;
+    if (m_Pool)
+        for (const std::vector<float>& took : m_Pool->times) {
+            double sum = 0.0;
+            for (float t : took)
+                sum += t;
+            seconds.push_back(sum);
+        }
+    return seconds;
+}
+
 ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int least) {
     if (w <= 0 || h <= 0 || static_cast<int>(world.GetObjects()->GetCount()) < least)
         return nullptr;

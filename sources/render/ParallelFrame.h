@@ -61,6 +61,9 @@ public:
     // The window rectangles (origin bottom left) the last frame drawn was cut into, one per
     // thread, the caller's last; empty before the first.
     const std::vector<WindowRect>& Parts() const;
+    // The processor time each thread took for the objects of its part of the last full frame
+    // (seconds, as Parts): how evenly the frame was cut, whatever else the processors ran.
+    std::vector<double> PartSeconds() const;
 
     // Separate rectangles of a partial frame are drawn by the threads only in scenes of this
     // many objects or more: below it the threads gain nothing (measured with zorvbench,
