@@ -233,10 +233,12 @@ void OpenLimit(benchmark::State& state, int n) {
 void SaveOurs(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     const wxString path = wxString::FromUTF8(TempPath("save-ours"));
+    // As the program saves: the scene line goes to the file block by block as it is made.
     for (auto _ : state) {
-        Document::Utf8Text line;
+        Document::SceneFileWriter writer(path);
         wxString reason;
-        if (!world.OnXMLFileSaveUtf8(line) || !Document::WriteSceneFile(path, line, reason))
+        if (!world.OnXMLFileSaveUtf8(writer.Line(), [&writer] { return writer.Drain(); }) ||
+            !writer.Finish(reason))
             state.SkipWithError("save failed");
     }
     // The scene was opened from the generated document: saving it gives back its bytes.

@@ -35,6 +35,15 @@ size_t ByteOrderMarkLength(const char* data, size_t size) {
     return 0;
 }
 
+// The lines around the scene line, each ended by a line feed.
+std::string Head() {
+    return std::string(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
+}
+
+std::string Tail() {
+    return std::string(1, '\n').append(kRootEnd).append(1, '\n');
+}
+
 // The four lines, each ended by a line feed, in UTF-8. The scene line is converted block
 // by block as it is written, so that a large scene's bytes are never held whole a second
 // time; convertible turns false when a character has no UTF-8 form.
@@ -43,7 +52,7 @@ bool WriteLines(ReplacingFile& file, const wxString& sceneLine, bool& convertibl
     constexpr size_t kBlock = 1 << 20;
     std::string block;
     block.reserve(kBlock + 256);
-    block.append(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
+    block.append(Head());
     const wchar_t* line = sceneLine.wc_str();
     const size_t length = sceneLine.length();
     size_t done = 0;
@@ -55,7 +64,7 @@ bool WriteLines(ReplacingFile& file, const wxString& sceneLine, bool& convertibl
         }
         done += take;
         if (done == length)
-            block.append(1, '\n').append(kRootEnd).append(1, '\n');
+            block.append(Tail());
         if (!file.Write(block.data(), block.size(), reason))
             return false;
         if (done == length)
@@ -67,10 +76,7 @@ bool WriteLines(ReplacingFile& file, const wxString& sceneLine, bool& convertibl
 // The four lines from a scene line in UTF-8, each part written as it stands. A failed write
 // is kept by the file, whose Commit reports it.
 void WriteLines(ReplacingFile& file, const std::string& sceneLine, wxString& reason) {
-    std::string head;
-    head.append(kDeclaration).append(1, '\n').append(kRootStart).append(1, '\n');
-    std::string tail(1, '\n');
-    tail.append(kRootEnd).append(1, '\n');
+    const std::string head = Head(), tail = Tail();
     if (file.Write(head.data(), head.size(), reason) &&
         file.Write(sceneLine.data(), sceneLine.size(), reason))
         file.Write(tail.data(), tail.size(), reason);
@@ -228,6 +234,55 @@ bool WriteSceneFile(const wxString& path, const Utf8Text& sceneLine, wxString& r
         return RefuseUnconvertible(reason);
     WriteLines(file, sceneLine.bytes, reason);
     return file.Commit(reason);
+}
+
+SceneFileWriter::SceneFileWriter(const wxString& path, size_t block)
+    : m_Path(path), m_Block(block) {
+    // A little more than a block: the piece that fills it is appended whole.
+    m_Line.bytes.reserve(block + 4096);
+}
+
+bool SceneFileWriter::Open() {
+    if (m_Opened)
+        return !m_Failed;
+    m_Opened = true;
+    wxLogNull quiet;
+    const std::string head = Head();
+    m_Failed =
+        !m_File.Create(m_Path, m_Reason) || !m_File.Write(head.data(), head.size(), m_Reason);
+    return !m_Failed;
+}
+
+bool SceneFileWriter::WriteLine() {
+    wxLogNull quiet;
+    if (!Open() || !m_File.Write(m_Line.bytes.data(), m_Line.bytes.size(), m_Reason))
+        m_Failed = true;
+    m_Line.bytes.clear();  // the capacity stays for the next block
+    return !m_Failed;
+}
+
+bool SceneFileWriter::Drain() {
+    if (Failed())
+        return false;
+    return m_Line.bytes.size() < m_Block || WriteLine();
+}
+
+bool SceneFileWriter::Finish(wxString& reason) {
+    // As WriteSceneFile: a target that cannot be replaced is reported before a line that
+    // cannot be written.
+    if (!Open()) {
+        reason = m_Reason;
+        return false;
+    }
+    if (!m_Line.convertible)
+        return RefuseUnconvertible(reason);
+    m_Line.bytes.append(Tail());
+    if (!WriteLine()) {
+        reason = m_Reason;
+        return false;
+    }
+    wxLogNull quiet;
+    return m_File.Commit(reason);
 }
 
 }  // namespace Document

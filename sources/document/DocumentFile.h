@@ -2,6 +2,7 @@
 // temporary file in the target's folder so that an existing file is never half-written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <wx/string.h>
@@ -41,5 +42,38 @@ bool WriteSceneFile(const wxString& path, const wxString& sceneLine, wxString& r
 // The same with the scene line already in UTF-8: the same bytes for the same text, refused
 // as the wide text is when it holds a character without a UTF-8 form.
 bool WriteSceneFile(const wxString& path, const Utf8Text& sceneLine, wxString& reason);
+
+// A scene document written while its scene line is made: the scene appends to Line(), and
+// each Drain() passes the bytes on to the temporary file once they fill a block, so a large
+// scene's line is never held whole and the same block of memory serves the whole save. The
+// bytes, the refusals and the reasons are WriteSceneFile's; the temporary file is made when
+// the first block is written (or by Finish), and removed unless Finish replaced the target.
+class SceneFileWriter {
+public:
+    static constexpr size_t kBlock = 1 << 20;
+    explicit SceneFileWriter(const wxString& path, size_t block = kBlock);
+
+    Utf8Text& Line() { return m_Line; }
+    // False once the save cannot succeed (a write failed, or the line holds a character
+    // without a UTF-8 form): making the rest of the line is wasted; Finish says why.
+    bool Drain();
+    bool Failed() const { return m_Failed || !m_Line.convertible; }
+    // Writes the rest of the line and the root end tag, then replaces the target. False with
+    // reason set when anything failed; the target is then as it was.
+    bool Finish(wxString& reason);
+
+private:
+    // Makes the temporary file and writes the lines before the scene line, once.
+    bool Open();
+    bool WriteLine();
+
+    wxString m_Path;
+    size_t m_Block;
+    ReplacingFile m_File;
+    Utf8Text m_Line;
+    bool m_Opened = false;
+    bool m_Failed = false;
+    wxString m_Reason;  // of the first failure
+};
 
 }  // namespace Document

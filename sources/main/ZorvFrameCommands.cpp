@@ -361,16 +361,17 @@ void ZorvFrame::OnSaveAs(wxCommandEvent&) {
 
 bool ZorvFrame::WriteDocument(const wxString& path) {
     m_Written = false;
-    // The scene line is made in UTF-8 as the file holds it: a large scene is never held a
-    // second time in wide characters.
-    Document::Utf8Text sceneLine;
-    if (!m_Canvas->OnXMLFileSaveUtf8(sceneLine))
+    // The scene line goes to the file block by block as it is made: a large scene is never
+    // held a second time, and one block of memory serves the whole save.
+    Document::SceneFileWriter writer(path);
+    if (!m_Canvas->OnXMLFileSaveUtf8(writer.Line(), [&writer] { return writer.Drain(); }) &&
+        !writer.Failed())
         return false;  // the World has told the user
     wxString reason;
     bool written;
     {
         wxBusyCursor busy;
-        written = Document::WriteSceneFile(path, sceneLine, reason);
+        written = writer.Finish(reason);
     }
     if (!written) {
         ShowMessage(_("Error saving XML ZORV file. Error description:") + reason,

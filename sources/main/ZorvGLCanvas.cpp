@@ -289,8 +289,8 @@ bool ZorvGLCanvas::OnXMLFileSave(wxString& text) {
     return m_World->OnXMLFileSave(text);
 }
 
-bool ZorvGLCanvas::OnXMLFileSaveUtf8(Document::Utf8Text& text) {
-    return m_World->OnXMLFileSaveUtf8(text);
+bool ZorvGLCanvas::OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool()>& drain) {
+    return m_World->OnXMLFileSaveUtf8(text, drain);
 }
 
 bool ZorvGLCanvas::OnExport(int id, wxString& path) {

@@ -2,6 +2,7 @@
 // size events into World calls, picks with OpenGL selection mode and exports the picture.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <wx/glcanvas.h>
@@ -56,7 +57,7 @@ public:
     bool OnXMLFileOpen(wxString& text);
     bool OnXMLFileOpenUtf8(std::string& bytes);
     bool OnXMLFileSave(wxString& text);
-    bool OnXMLFileSaveUtf8(Document::Utf8Text& text);
+    bool OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool()>& drain);
 
     // The hits of a 1 x 1 selection pass at OpenGL window point (x, y), origin bottom left.
     // The caller owns the record.

@@ -94,8 +94,11 @@ public:
     bool OnXMLFileSave(wxString& text);
     // The same scene line appended to text in UTF-8, as a document file holds it: each object's
     // elements are converted as they are made, so a large scene is never held in wide
-    // characters. The same bytes, status texts and error box as OnXMLFileSave.
-    bool OnXMLFileSaveUtf8(Document::Utf8Text& text);
+    // characters. The same bytes, status texts and error box as OnXMLFileSave. With drain,
+    // drain is called after each object (a writer passing the bytes on to a file as they
+    // come); when it returns false the save stops and returns false without a box: the
+    // drain's owner reports why.
+    bool OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool()>& drain = {});
     bool OnXMLFileOpen(const wxString& text);
     // The same from the text's UTF-8 bytes, which the parser reads in place: they are left
     // changed. Opens exactly what OnXMLFileOpen opens from the same text.
@@ -172,8 +175,9 @@ private:
     // when text is given by the document in text, converted into buffer first.
     bool OpenDocument(std::string& buffer, const wxString* text);
     // Hands every stored object to save in list order (the axis, always first, is not
-    // stored). When one fails, cutBack removes what was appended and the user is told.
-    bool SaveDocument(const std::function<void(Box&)>& save, const std::function<void()>& cutBack);
+    // stored). When one fails, cutBack removes what was appended and the user is told; when
+    // save returns false, the save stops there and the caller tells why.
+    bool SaveDocument(const std::function<bool(Box&)>& save, const std::function<void()>& cutBack);
 
     // Whether one of the readable hit records names box.
     static bool IsHit(const Box* box, const Tool::Idents* hits);

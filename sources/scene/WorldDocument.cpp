@@ -105,7 +105,7 @@ size_t SceneLineEstimate(const ListBox* objects) {
 
 }  // namespace
 
-bool World::SaveDocument(const std::function<void(Box&)>& save,
+bool World::SaveDocument(const std::function<bool(Box&)>& save,
                          const std::function<void()>& cutBack) {
     SetStatus("Saving file...", 4);
     try {
@@ -114,7 +114,8 @@ bool World::SaveDocument(const std::function<void(Box&)>& save,
         if (node)
             node = node->GetNext();
         for (; node; node = node->GetNext())
-            save(*node->GetData());
+            if (!save(*node->GetData()))
+                return false;
     } catch (const std::exception& e) {
         cutBack();
         ShowMessage(wxGetTranslation("Error saving XML ZORV file. Error description:") +
@@ -132,16 +133,23 @@ bool World::OnXMLFileSave(wxString& text) {
     // Reserving about the size the elements take saves copying the text as it grows.
     const size_t start = text.length();
     text.reserve(start + SceneLineEstimate(m_Objects));
-    return SaveDocument([&](Box& obj) { obj.Save(text); }, [&] { text.Truncate(start); });
+    return SaveDocument(
+        [&](Box& obj) {
+            obj.Save(text);
+            return true;
+        },
+        [&] { text.Truncate(start); });
 }
 
-bool World::OnXMLFileSaveUtf8(Document::Utf8Text& text) {
+bool World::OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool()>& drain) {
     // Each object's elements are made in one small wide text, which stays in the caches, and
     // converted onto the bytes: the scene line is never held in wide characters, at four
     // bytes a character.
     const size_t start = text.bytes.size();
     const bool convertible = text.convertible;
-    text.bytes.reserve(start + SceneLineEstimate(m_Objects));
+    // A drained text holds a block at a time (its writer sized it).
+    if (!drain)
+        text.bytes.reserve(start + SceneLineEstimate(m_Objects));
     wxString piece;
     return SaveDocument(
         [&](Box& obj) {
@@ -149,6 +157,7 @@ bool World::OnXMLFileSaveUtf8(Document::Utf8Text& text) {
             obj.Save(piece);
             if (!Document::AppendUtf8(text.bytes, piece))
                 text.convertible = false;
+            return !drain || drain();
         },
         [&] {
             text.bytes.resize(start);

@@ -1,6 +1,7 @@
 // Writing scene documents: the format's example byte for byte, one object of every form,
-// round trips, the save error path, the same bytes under a German locale and through the
-// UTF-8 scene line.
+// round trips, the save error path, the same bytes under a German locale, through the
+// UTF-8 scene line and written block by block as it is made.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,11 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include <wx/dir.h>
+#include <wx/log.h>
+
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 #include "RandomScene.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
@@ -325,4 +330,100 @@ TEST_F(DocumentWrite, TheUtf8SceneLineIsTheWideOneByteForByte) {
     EXPECT_EQ(m_View.m_Messages[0].text,
               "Error saving XML ZORV file. Error description:disk on fire");
     EXPECT_EQ(m_View.Field(4), "Error when saving");
+}
+
+namespace {
+
+// Saves W()'s scene to path as the program does, the line written in blocks of block bytes
+// as it is made; made tells whether the scene made its whole line.
+bool SaveStreamed(World& world, const wxString& path, size_t block, bool& made, bool& failed,
+                  wxString& reason) {
+    Document::SceneFileWriter writer(path, block);
+    made = world.OnXMLFileSaveUtf8(writer.Line(), [&writer] { return writer.Drain(); });
+    failed = writer.Failed();
+    return (made || failed) && writer.Finish(reason);
+}
+
+wxArrayString FilesIn(const wxString& dir) {
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    files.Sort();
+    return files;
+}
+
+}  // namespace
+
+// The program writes the scene line block by block as it is made: the same bytes as the whole
+// line for blocks of every size, over an existing file and for an empty scene; and a save that
+// cannot succeed (a character without a UTF-8 form, a full disk) stops there without a box of
+// the scene's, is refused with the reason the whole line gets, and leaves the target and the
+// folder as they were. A failing object is the scene's to report, as before.
+TEST_F(DocumentWrite, TheLineWrittenAsItIsMadeIsTheWholeLine) {
+    World empty(&m_View, &m_View);
+    BuildEveryKind(W());
+    RandomScene(11).Fill(W(), 120);
+    wxString reason;
+    for (World* world : {&empty, &W()}) {
+        Document::Utf8Text whole;
+        ASSERT_TRUE(world->OnXMLFileSaveUtf8(whole));
+        ASSERT_TRUE(Document::WriteSceneFile(Path("whole.xml"), whole, reason)) << reason;
+        const std::string expected = ReadBytes(Path("whole.xml"));
+        for (size_t block :
+             {size_t{1}, size_t{7}, size_t{4096}, Document::SceneFileWriter::kBlock}) {
+            SCOPED_TRACE(block);
+            std::ofstream(Path("streamed.xml").fn_str()) << "old";
+            bool made = false, failed = true;
+            ASSERT_TRUE(SaveStreamed(*world, Path("streamed.xml"), block, made, failed, reason))
+                << reason;
+            EXPECT_TRUE(made);
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(ReadBytes(Path("streamed.xml")), expected);
+        }
+    }
+    EXPECT_TRUE(m_View.m_Messages.empty());
+    const std::string kept = ReadBytes(Path("streamed.xml"));
+    const wxArrayString files = FilesIn(m_Dir);
+    const auto expectRefused = [&](size_t block, const wxString& why) {
+        bool made = true, failed = false;
+        wxString reason;
+        EXPECT_FALSE(SaveStreamed(W(), Path("streamed.xml"), block, made, failed, reason));
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(reason, why);
+        EXPECT_TRUE(m_View.m_Messages.empty());
+        EXPECT_EQ(ReadBytes(Path("streamed.xml")), kept);
+        EXPECT_EQ(FilesIn(m_Dir), files);
+    };
+
+    // A full disk halfway through the line: the system's reason.
+    {
+        SCOPED_TRACE("full disk");
+        const FileSizeLimit limit(kept.size() / 2);
+        expectRefused(4096, wxSysErrorMsgStr(EFBIG));
+    }
+
+    // A character without a UTF-8 form, before the first block and after it.
+    const wxString text = dynamic_cast<Text*>(Nth(11))->m_Str;
+    dynamic_cast<Text*>(Nth(11))->SetText(wxString("x") + static_cast<wchar_t>(0x110000));
+    wxString wide, wideReason;
+    ASSERT_TRUE(W().OnXMLFileSave(wide));
+    EXPECT_FALSE(Document::WriteSceneFile(Path("wide.xml"), wide, wideReason));
+    for (size_t block : {size_t{7}, Document::SceneFileWriter::kBlock}) {
+        SCOPED_TRACE(block);
+        expectRefused(block, wideReason);
+    }
+    dynamic_cast<Text*>(Nth(11))->SetText(text);
+
+    // A failing object: the scene's box, the writer has nothing to report, and its temporary
+    // file goes with it.
+    W().m_Objects->Append(new FailingBox);
+    bool made = true, failed = true;
+    EXPECT_FALSE(SaveStreamed(W(), Path("streamed.xml"), 7, made, failed, reason));
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              "Error saving XML ZORV file. Error description:disk on fire");
+    EXPECT_EQ(ReadBytes(Path("streamed.xml")), kept);
+    EXPECT_EQ(FilesIn(m_Dir), files);
 }

@@ -3,11 +3,9 @@
 // full disk (a file-size limit). The document already there must stay byte for byte as it
 // was, the user sees the save error box with the system's reason, and "Error when saving"
 // stands in the status bar.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,6 +16,7 @@
 #include <wx/msgdlg.h>
 
 #include "DocumentLiterals.h"
+#include "FileSizeLimit.h"
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
 
@@ -27,27 +26,6 @@ std::string Bytes(const wxString& path) {
     std::ifstream in(path.fn_str(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// The file limit of the process for as long as it lives; writing beyond it fails with EFBIG
-// instead of ending the process (SIGXFSZ ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-
-private:
-    rlimit m_Old;
-    void (*m_OldHandler)(int);
-};
 
 // An empty scene's document.
 const std::string kOriginal = Doc::File("");
