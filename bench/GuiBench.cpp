@@ -133,8 +133,9 @@ bool Open(Session& s) {
     return true;
 }
 
-// Damage events until `until`; returns the moments they arrived.
-std::vector<Clock::time_point> Collect(Session& s, Clock::time_point until) {
+// Damage events until `until` (with first, until the first has come); returns the moments
+// they arrived.
+std::vector<Clock::time_point> Collect(Session& s, Clock::time_point until, bool first = false) {
     std::vector<Clock::time_point> seen;
     for (;;) {
         while (XPending(s.display)) {
@@ -144,7 +145,7 @@ std::vector<Clock::time_point> Collect(Session& s, Clock::time_point until) {
                 seen.push_back(Clock::now());
         }
         const double left = Ms(Clock::now(), until);
-        if (left <= 0)
+        if (left <= 0 || (first && !seen.empty()))
             return seen;
         pollfd p{ConnectionNumber(s.display), POLLIN, 0};
         poll(&p, 1, static_cast<int>(std::min(left, 5.0)) + 1);
@@ -280,9 +281,10 @@ bool ShowsScene(Session& s) {
 }
 
 // Return into the focused dialog; once the canvas shows the opened scene, exposes every
-// 20 ms until one is answered within 30 ms: the window is free again from the moment that
-// expose was sent. (An expose answered while the dialog closes, before the open has begun,
-// does not count.)
+// 20 ms until one is answered within 30 ms: the window is free again from the moment it
+// answered. (An expose answered while the dialog closes, before the open has begun, does
+// not count; and an answer that comes after the next expose was sent is that one's, so the
+// moment of the answer, not of the sending, is the one that holds.)
 // With the dialog's window given, also the moment it was no longer shown (the toolkit's
 // dialog has closed and the window's own work begins).
 int Free(Session& s, double timeoutS, Window dialog) {
@@ -299,7 +301,8 @@ int Free(Session& s, double timeoutS, Window dialog) {
     XTestFakeKeyEvent(s.display, ret, False, CurrentTime);
     XFlush(s.display);
     while (Ms(start, Clock::now()) < timeoutS * 1000) {
-        const auto seen = Collect(s, Clock::now() + std::chrono::milliseconds(20));
+        // At the first change of the picture, not at the end of a 20 ms wait for one.
+        const auto seen = Collect(s, Clock::now() + std::chrono::milliseconds(20), true);
         watchDialog();
         if (!seen.empty() && ShowsScene(s))
             break;
@@ -309,10 +312,11 @@ int Free(Session& s, double timeoutS, Window dialog) {
         const double answer = AnswerExpose(s, 20, 0);
         watchDialog();
         if (answer >= 0 && answer < 30) {
-            std::printf("free after_return=%.1f", Ms(start, sent));
+            const double free = Ms(start, sent) + answer;
+            std::printf("free after_return=%.1f", free);
             if (dialog != 0)
                 std::printf(" dialog_closed=%.1f after_dialog=%.1f", closed,
-                            closed < 0 ? -1.0 : Ms(start, sent) - closed);
+                            closed < 0 ? -1.0 : free - closed);
             std::printf("\n");
             return 0;
         }

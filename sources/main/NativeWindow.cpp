@@ -54,6 +54,11 @@ struct GtkCalls {
     void (*stopEmission)(void*, const char*) = nullptr;
     void (*respond)(void*, int) = nullptr;
     int (*responseFor)(void*, void*) = nullptr;
+    unsigned (*signalLookup)(const char*, Type) = nullptr;
+    unsigned (*blockMatched)(void*, int, unsigned, unsigned, void*, void*, void*) = nullptr;
+    int (*activateDefault)(void*) = nullptr;
+    void* (*getData)(void*, const char*) = nullptr;
+    void (*setData)(void*, const char*, void*) = nullptr;
     bool found = false;
 };
 
@@ -75,7 +80,11 @@ const GtkCalls& Gtk() {
             Find(c.sensitive, "gtk_widget_is_sensitive") && Find(c.clicked, "gtk_button_clicked") &&
             Find(c.stopEmission, "g_signal_stop_emission_by_name") &&
             Find(c.respond, "gtk_dialog_response") &&
-            Find(c.responseFor, "gtk_dialog_get_response_for_widget");
+            Find(c.responseFor, "gtk_dialog_get_response_for_widget") &&
+            Find(c.signalLookup, "g_signal_lookup") &&
+            Find(c.blockMatched, "g_signal_handlers_block_matched") &&
+            Find(c.activateDefault, "gtk_window_activate_default") &&
+            Find(c.getData, "g_object_get_data") && Find(c.setData, "g_object_set_data");
         return c;
     }();
     return calls;
@@ -112,15 +121,53 @@ void OnResponseRequested(void*, void* dialog) {
         gtk.respond(dialog, response);
 }
 
+void HookEntry(void* entry) {
+    static const char kHooked[] = "zorv-answers-at-once";
+    const GtkCalls& gtk = Gtk();
+    if (gtk.getData(entry, kHooked) != nullptr)
+        return;
+    gtk.setData(entry, kHooked, const_cast<char*>(kHooked));
+    gtk.connect(entry, "activate", reinterpret_cast<GtkCalls::Callback>(&OnEntryActivate), nullptr,
+                nullptr, 0);
+}
+
+// The Open dialog's name field is made only when typing begins, after the dialog was hooked:
+// it is hooked when it takes the focus.
+void OnFocusChanged(void*, void* widget, void*) {
+    if (widget != nullptr && IsA(widget, "GtkEntry"))
+        HookEntry(widget);
+}
+
+// A file activated in the chooser's list (Return on a search result or a row, a double click):
+// the dialog's own handler activates its default button, pressed for 250 ms. It is blocked
+// (HookFileDialog); this one clicks the button, or activates the default as the dialog did.
+void OnFileActivated(void*, void* dialog) {
+    const GtkCalls& gtk = Gtk();
+    void* button = gtk.defaultWidget(dialog);
+    if (button != nullptr && gtk.sensitive(button) && IsA(button, "GtkButton"))
+        gtk.clicked(button);
+    else
+        gtk.activateDefault(dialog);
+}
+
 void HookFileDialog(void* widget, void* dialog) {
     const GtkCalls& gtk = Gtk();
     using Callback = GtkCalls::Callback;
     if (IsA(widget, "GtkEntry"))
-        gtk.connect(widget, "activate", reinterpret_cast<Callback>(&OnEntryActivate), nullptr,
-                    nullptr, 0);
-    if (IsA(widget, "GtkFileChooserWidget"))
+        HookEntry(widget);
+    if (IsA(widget, "GtkFileChooserWidget")) {
         gtk.connect(widget, "response-requested", reinterpret_cast<Callback>(&OnResponseRequested),
                     dialog, nullptr, 0);
+        // The dialog's handler of a file activated is the one connected with the dialog as its
+        // data; only when it is found and blocked does ours take its place.
+        constexpr int kMatchIdAndData = 1 | 16;  // G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA
+        const unsigned activated =
+            gtk.signalLookup("file-activated", gtk.typeFromName("GtkFileChooserWidget"));
+        if (activated != 0 &&
+            gtk.blockMatched(widget, kMatchIdAndData, activated, 0, nullptr, nullptr, dialog) > 0)
+            gtk.connect(widget, "file-activated", reinterpret_cast<Callback>(&OnFileActivated),
+                        dialog, nullptr, 0);
+    }
     if (IsA(widget, "GtkContainer"))
         gtk.forall(
             widget, [](void* child, void* d) { HookFileDialog(child, d); }, dialog);
@@ -130,6 +177,9 @@ void HookFileDialog(void* widget, void* dialog) {
 
 void AnswerWithoutPressDelay(wxWindow* fileDialog) {
     void* dialog = fileDialog != nullptr ? fileDialog->GetHandle() : nullptr;
-    if (dialog != nullptr && Gtk().found && IsA(dialog, "GtkFileChooserDialog"))
-        HookFileDialog(dialog, dialog);
+    if (dialog == nullptr || !Gtk().found || !IsA(dialog, "GtkFileChooserDialog"))
+        return;
+    HookFileDialog(dialog, dialog);
+    Gtk().connect(dialog, "set-focus", reinterpret_cast<GtkCalls::Callback>(&OnFocusChanged),
+                  nullptr, nullptr, 0);
 }

@@ -209,3 +209,49 @@ TEST_F(FileDialogTest, ReturnClosesTheDialogAtOnceAndAnExistingFileIsAskedAbout)
     EXPECT_FALSE(WindowShown(title)) << "the dialog is still open";
     wxRemoveFile(path);
 }
+
+// The Open dialog too, by the two ways that activated its default button (pressed for 250 ms
+// before the dialog went): a path typed into the location field, which GTK makes once typing
+// begins, and a double click on a file in the list. The document is opened each time.
+TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
+    const char* title = "Open XML ZORV format";
+    // Each way in two steps, half a second apart: into the dialog's window (%s), then the
+    // input that opens (its own xdotool run: chained after a window, xdotool sends the keys
+    // to that window instead of typing them, and GTK does not take them as typed).
+    struct Case {
+        const char* way;
+        const char* file;
+        const char* first;
+        const char* then;
+    } const cases[] = {
+        // The field completes what is typed: Return once it has settled, as a person does.
+        {"typed path", "typed.xml", "windowfocus --sync %s type --delay 20 ./typed.xml",
+         "key Return"},
+        // The list's first row (digits sort before the other documents' letters), selected
+        // first so that the double click only opens it.
+        {"double click", "0-clicked.xml", "mousemove --window %s 300 83 sleep 0.3 click 1",
+         "click --repeat 2 --delay 80 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_TRUE(wxFile(s_Dir->File(c.file), wxFile::write)
+                        .Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<zorvroot "
+                               "version=\"1.0\">\n\n</zorvroot>\n"));
+        const wxString dialog = OpenDialog("a", "o", title);
+        ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
+        wxExecute("xdotool " + wxString::Format(c.first, dialog), wxEXEC_SYNC | wxEXEC_NOEVENTS);
+        wxMilliSleep(500);
+        wxExecute(wxString("xdotool ") + c.then, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+        wxStopWatch watch;
+        while (WindowShown(title) && watch.Time() < 5000)
+            wxMilliSleep(5);
+        EXPECT_LT(watch.Time(), 150) << "ms from the last input until the dialog was gone";
+        // The main window's title names the document opened.
+        watch.Start();
+        while (!FirstLine("xdotool getwindowname " + s_Main).StartsWith(c.file) &&
+               watch.Time() < 10000)
+            wxMilliSleep(20);
+        EXPECT_TRUE(FirstLine("xdotool getwindowname " + s_Main).StartsWith(c.file))
+            << "the document was not opened";
+    }
+}
