@@ -1,6 +1,5 @@
 // The main window's event table and command handlers: shapes, edit commands, windows, colour,
 // text, opacity, object selector, export, and the scene document's Open, Save and Save As.
-#include <memory>
 #include <new>
 #include <string>
 
@@ -30,11 +29,6 @@
 namespace {
 constexpr int kStatusField = 4;
 const wxString kXmlWildcard = " (*.xml)|*.xml";
-
-// A top-level window deleted by the toolkit at its next idle time.
-struct DestroyAtIdle {
-    void operator()(wxWindow* window) const { window->Destroy(); }
-};
 }  // namespace
 
 // clang-format off
@@ -227,26 +221,18 @@ void ZorvFrame::OnText(wxCommandEvent&) {
 
 bool ZorvFrame::AskPath(const wxString& message, const wxString& defaultFile,
                         const wxString& wildcard, long style, wxString& path) {
-    // GTK's file chooser takes 8-15 ms to destroy. It is hidden once ShowModal returns, so it
-    // goes at idle time (Destroy) rather than before the command it asked for.
-    const std::unique_ptr<wxFileDialog, DestroyAtIdle> dialog(
-        new wxFileDialog(this, message, ".", defaultFile, wildcard, style, wxDefaultPosition,
-                         wxDefaultSize, "filedlg"));
+    wxFileDialog dialog(this, message, ".", defaultFile, wildcard, style, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
     // GTK's dialog is given "file.xml" for "file" (the toolkit adds the filter's extension)
     // and, on opening, selects only the part before the extension: typing "t1.xml" over it
     // gave "t1.xml.xml". Offered without the extension, the whole name is replaced by what
     // is typed; the extension is added afterwards when the typed name has none.
     if (style & wxFD_SAVE)
-        dialog->SetFilename(defaultFile);
-    AnswerWithoutPressDelay(dialog.get());
-    const int answer = dialog->ShowModal();
-    // The closed dialog has left a hole in the canvas: the picture fills it now (the kept
-    // one, a copy), not after the command the dialog asked for, which may take seconds.
-    m_Canvas->Refresh(false);
-    m_Canvas->Update();
-    if (answer != wxID_OK)
+        dialog.SetFilename(defaultFile);
+    AnswerWithoutPressDelay(&dialog);
+    if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = dialog->GetPath();
+    path = dialog.GetPath();
     return true;
 }
 

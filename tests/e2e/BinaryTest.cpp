@@ -37,6 +37,12 @@ TEST(Binary, MainWindowAppearsWithItsTitleAndSize) {
         controller = !WindowsTitled("Controller").empty();
     }
     wxProcess::Kill(static_cast<int>(pid), wxSIGTERM, wxKILL_CHILDREN);
+    // The window goes with the process; until then the next test would find this one.
+    const wxStopWatch closing;
+    while (!WindowsTitled("ZORVShape Surface Editor").empty() && closing.Time() < 10000)
+        wxMilliSleep(50);
+    EXPECT_TRUE(WindowsTitled("ZORVShape Surface Editor").empty())
+        << "still shown 10 s after SIGTERM";
 
     ASSERT_EQ(frames.size(), 1u) << "no main window within 30 s";
     EXPECT_TRUE(controller) << "the controller did not open with the window";
