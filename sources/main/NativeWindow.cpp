@@ -57,6 +57,10 @@ struct GtkCalls {
     unsigned (*signalLookup)(const char*, Type) = nullptr;
     unsigned (*blockMatched)(void*, int, unsigned, unsigned, void*, void*, void*) = nullptr;
     int (*activateDefault)(void*) = nullptr;
+    void* (*focus)(void*) = nullptr;
+    int (*keyval)(const void*, unsigned*) = nullptr;
+    int (*state)(const void*, unsigned*) = nullptr;
+    unsigned (*shortcutModifiers)() = nullptr;
     void* (*getData)(void*, const char*) = nullptr;
     void (*setData)(void*, const char*, void*) = nullptr;
     bool found = false;
@@ -84,6 +88,9 @@ const GtkCalls& Gtk() {
             Find(c.signalLookup, "g_signal_lookup") &&
             Find(c.blockMatched, "g_signal_handlers_block_matched") &&
             Find(c.activateDefault, "gtk_window_activate_default") &&
+            Find(c.focus, "gtk_window_get_focus") && Find(c.keyval, "gdk_event_get_keyval") &&
+            Find(c.state, "gdk_event_get_state") &&
+            Find(c.shortcutModifiers, "gtk_accelerator_get_default_mod_mask") &&
             Find(c.getData, "g_object_get_data") && Find(c.setData, "g_object_set_data");
         return c;
     }();
@@ -150,6 +157,27 @@ void OnFileActivated(void*, void* dialog) {
         gtk.activateDefault(dialog);
 }
 
+// Return in the chooser's list of files (on a search result or a selected row): the list's
+// own handler activates the default button, pressed for 250 ms. The dialog sees the key
+// before any of its widgets; with the list focused it clicks the button instead.
+int OnDialogKey(void* dialog, void* event, void*) {
+    const GtkCalls& gtk = Gtk();
+    unsigned key = 0, modifiers = 0;
+    if (!gtk.keyval(event, &key) || !gtk.state(event, &modifiers))
+        return 0;
+    constexpr unsigned kReturn = 0xff0d, kKeypadEnter = 0xff8d, kIsoEnter = 0xfe34;  // keysyms
+    if ((key != kReturn && key != kKeypadEnter && key != kIsoEnter) ||
+        (modifiers & gtk.shortcutModifiers()) != 0)
+        return 0;
+    void* focused = gtk.focus(dialog);
+    void* button = gtk.defaultWidget(dialog);
+    if (focused == nullptr || !IsA(focused, "GtkTreeView") || button == nullptr ||
+        !gtk.sensitive(button) || !IsA(button, "GtkButton"))
+        return 0;
+    gtk.clicked(button);
+    return 1;
+}
+
 void HookFileDialog(void* widget, void* dialog) {
     const GtkCalls& gtk = Gtk();
     using Callback = GtkCalls::Callback;
@@ -181,5 +209,7 @@ void AnswerWithoutPressDelay(wxWindow* fileDialog) {
         return;
     HookFileDialog(dialog, dialog);
     Gtk().connect(dialog, "set-focus", reinterpret_cast<GtkCalls::Callback>(&OnFocusChanged),
+                  nullptr, nullptr, 0);
+    Gtk().connect(dialog, "key-press-event", reinterpret_cast<GtkCalls::Callback>(&OnDialogKey),
                   nullptr, nullptr, 0);
 }

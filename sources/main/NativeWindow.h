@@ -19,10 +19,11 @@ void SetAcceptsFocus(wxTopLevelWindow* window, bool accepts);
 
 // GTK's file dialog shows its default button pressed for 250 ms whenever it is activated
 // rather than clicked, and it is activated twice on the way out (by Return in the name field,
-// a file activated in the list or a double click, then by the chooser once it has checked
-// the name): half a second between Return and the dialog's window going away. Makes these
-// answer at once, the Open dialog's location field (made once typing begins) included; the
-// name's checks (the question before replacing a file included) are the chooser's as before.
-// Return on a search result or a selected row still takes GTK's way. Call before ShowModal
-// on a wxFileDialog; does nothing for any other window or without GTK.
+// Return in the list, a double click, then by the chooser once it has checked the name):
+// half a second between Return and the dialog's window going away. Makes these answer at
+// once, the Open dialog's location field (made once typing begins) included; the name's
+// checks (the question before replacing a file, a folder opened instead of answered) are
+// the chooser's as before.
+// Return on a search result or a selected row included. Call before ShowModal on a
+// wxFileDialog; does nothing for any other window or without GTK.
 void AnswerWithoutPressDelay(wxWindow* fileDialog);

@@ -210,9 +210,10 @@ TEST_F(FileDialogTest, ReturnClosesTheDialogAtOnceAndAnExistingFileIsAskedAbout)
     wxRemoveFile(path);
 }
 
-// The Open dialog too, by the two ways that activated its default button (pressed for 250 ms
+// The Open dialog too, by the ways that activated its default button (pressed for 250 ms
 // before the dialog went): a path typed into the location field, which GTK makes once typing
-// begins, and a double click on a file in the list. The document is opened each time.
+// begins, Return on a file the list's search found, and a double click on a file in the list.
+// The document is opened each time.
 TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
     const char* title = "Open XML ZORV format";
     // Each way in two steps, half a second apart: into the dialog's window (%s), then the
@@ -226,6 +227,9 @@ TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
     } const cases[] = {
         // The field completes what is typed: Return once it has settled, as a person does.
         {"typed path", "typed.xml", "windowfocus --sync %s type --delay 20 ./typed.xml",
+         "key Return"},
+        // A name typed over the list searches for it; Return opens the file found.
+        {"typed name", "searched.xml", "windowfocus --sync %s type --delay 20 searched.xml",
          "key Return"},
         // The list's first row (digits sort before the other documents' letters), selected
         // first so that the double click only opens it.
