@@ -23,7 +23,6 @@ void SetAcceptsFocus(wxTopLevelWindow* window, bool accepts);
 // half a second between Return and the dialog's window going away. Makes these answer at
 // once, the Open dialog's location field (made once typing begins) included; the name's
 // checks (the question before replacing a file, a folder opened instead of answered) are
-// the chooser's as before.
-// Return on a search result or a selected row included. Call before ShowModal on a
-// wxFileDialog; does nothing for any other window or without GTK.
+// the chooser's as before. Call before ShowModal on a wxFileDialog; does nothing for any
+// other window or without GTK.
 void AnswerWithoutPressDelay(wxWindow* fileDialog);
