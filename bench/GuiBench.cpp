@@ -280,11 +280,13 @@ bool ShowsScene(Session& s) {
     return drawn * 50 > samples;
 }
 
-// Return into the focused dialog; once the canvas shows the opened scene, exposes every
-// 20 ms until one is answered within 30 ms: the window is free again from the moment it
-// answered. (An expose answered while the dialog closes, before the open has begun, does
-// not count; and an answer that comes after the next expose was sent is that one's, so the
-// moment of the answer, not of the sending, is the one that holds.)
+// Return into the focused dialog; once the canvas shows the scene, exposes every 20 ms
+// until one is answered within 30 ms. The window is free again from the change of its
+// picture that such an answer follows: the picture it showed once done (the scene opened,
+// the hole the dialog left filled after the save) when the first expose is answered at once,
+// else its first change after an expose went unanswered. (The answer itself comes up to a
+// frame later: the toolkit paints at most once per display refresh; both are printed.) An
+// expose answered while the dialog closes, before the open has begun, does not count.
 // With the dialog's window given, also the moment it was no longer shown (the toolkit's
 // dialog has closed and the window's own work begins).
 int Free(Session& s, double timeoutS, Window dialog) {
@@ -300,26 +302,37 @@ int Free(Session& s, double timeoutS, Window dialog) {
     XTestFakeKeyEvent(s.display, ret, True, CurrentTime);
     XTestFakeKeyEvent(s.display, ret, False, CurrentTime);
     XFlush(s.display);
+    // The last change of the picture the window made unasked (none: it was busy).
+    Clock::time_point changed{};
     while (Ms(start, Clock::now()) < timeoutS * 1000) {
         // At the first change of the picture, not at the end of a 20 ms wait for one.
         const auto seen = Collect(s, Clock::now() + std::chrono::milliseconds(20), true);
         watchDialog();
-        if (!seen.empty() && ShowsScene(s))
+        if (!seen.empty() && ShowsScene(s)) {
+            changed = seen.back();
             break;
+        }
     }
     while (Ms(start, Clock::now()) < timeoutS * 1000) {
+        // Late answers to exposes that went unanswered: the window's first change since.
+        const auto late = Collect(s, Clock::now());
+        if (!late.empty() && changed == Clock::time_point{})
+            changed = late.front();
         const Clock::time_point sent = Clock::now();
         const double answer = AnswerExpose(s, 20, 0);
         watchDialog();
         if (answer >= 0 && answer < 30) {
-            const double free = Ms(start, sent) + answer;
-            std::printf("free after_return=%.1f", free);
+            const double answered = Ms(start, sent) + answer;
+            const double free = changed == Clock::time_point{} ? answered : Ms(start, changed);
+            std::printf("free after_return=%.1f answered=%.1f", free, answered);
             if (dialog != 0)
                 std::printf(" dialog_closed=%.1f after_dialog=%.1f", closed,
                             closed < 0 ? -1.0 : free - closed);
             std::printf("\n");
             return 0;
         }
+        if (answer < 0)
+            changed = Clock::time_point{};  // busy: the next change decides
     }
     std::printf("free after_return=-1\n");
     return 1;
