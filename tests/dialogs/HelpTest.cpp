@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -67,6 +68,8 @@ public:
             char request[2048];
             m_Request.assign(request, std::max<ssize_t>(0, read(client, request, sizeof request)));
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            // Set before the page goes out, so whoever reads the page sees it set.
+            m_Replied = true;
             const std::string reply =
                 "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
                 "<html><body><h1>Online guide</h1><p>From the server.</p></body></html>";
@@ -80,11 +83,13 @@ public:
         close(m_Listen);
     }
     wxString Url() const { return wxString::Format("http://127.0.0.1:%d/guide.html", m_Port); }
+    bool Replied() const { return m_Replied; }
     std::string m_Request;
 
 private:
     int m_Listen = -1;
     int m_Port = 0;
+    std::atomic<bool> m_Replied{false};
     std::thread m_Thread;
 };
 
@@ -93,9 +98,11 @@ private:
 TEST(Help, OpensAtOnceAndShowsTheOnlinePageWhenASlowServerSendsIt) {
     DialogsTest::EnsureResources();
     SlowServer server(700);
-    wxStopWatch watch;
     ZorvHelp help(nullptr, server.Url());
-    EXPECT_LT(watch.Time(), 300) << "the dialog waited for the server";
+    // Not a time bound: a loaded machine can take the server's delay to build the dialog.
+    // A dialog that fetched the page before it returned would have had the server's reply.
+    EXPECT_FALSE(server.Replied()) << "the dialog waited for the server";
+    EXPECT_TRUE(help.IsFetching());
     EXPECT_FALSE(help.IsOnline());
     EXPECT_NE(wxNOT_FOUND, help.GetHtmlWindow()->ToText().Find("ZORVShape user guide"));
 
