@@ -11,7 +11,10 @@ PREFIX     ?= /usr/local
 # CI treats warnings as errors in the two test builds.
 STRICT_FLAGS = $(if $(CI),-DZORV_WERROR=ON,)
 XVFB = xvfb-run -a -s '-screen 0 1600x1200x24'
-TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+# The tests' dialogs keep the desktop's recent files in a folder of the build's, not in the
+# list of whoever runs them.
+TEST_DATA = $(CURDIR)/$(BUILD)/test-data
+TEST_ENV = GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 XDG_DATA_HOME=$(TEST_DATA)
 # The build's own makes need not announce every directory they enter.
 MAKEFLAGS += --no-print-directory
 # A build step whose output goes to a log that is shown only when the step fails (V=1: shown).
@@ -68,6 +71,7 @@ package: editor
 
 # Every test, in the plain build and in the sanitizer build, under a virtual display.
 test: build asan
+	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
 	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
 	$(TEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure
@@ -76,6 +80,7 @@ test: build asan
 
 # Only the plain build: quicker while working.
 test-fast: build
+	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
 	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
 
 bench-build: deps

@@ -18,7 +18,11 @@ display=${4:-:147}
 runs=${5:-3}
 sizes=${6:-"1000 10000 100000"}
 
-export DISPLAY="$display" GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+# The dialogs' recent files in a scratch folder: GTK rewrites that list after every file
+# dialog, and a list grown by earlier runs would be measured with the window.
+data=$(mktemp -d)
+export DISPLAY="$display" GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 \
+    XDG_DATA_HOME="$data"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 editor_pid=""
@@ -26,6 +30,7 @@ cleanup() {
     [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
+    rm -rf "$data"
 }
 trap cleanup EXIT INT TERM
 i=0

@@ -49,12 +49,16 @@ protected:
         if (!Has("xdotool"))
             return;
         s_Dir = new TempDir("zorvdialogs");
+        // The dialogs add what they open and save to the desktop's recent files: those of a
+        // scratch data folder of the test's, not the list of whoever runs it.
+        s_Data = new TempDir("zorvdata");
         // A window manager places and focuses the dialogs as on a desktop.
         if (Has("openbox") && FirstLine("xprop -root _NET_SUPPORTING_WM_CHECK").Contains("not"))
             s_WindowManager = wxExecute("openbox", wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
         env.cwd = s_Dir->Path();  // the dialogs open in the current folder
+        env.env["XDG_DATA_HOME"] = s_Data->Path();
         s_Editor = wxExecute(ZORV_BINARY, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
         s_Main = WaitForVisibleWindow("ZORVShape Surface Editor", 30, &s_Why);
     }
@@ -66,6 +70,8 @@ protected:
             wxProcess::Kill(static_cast<int>(s_WindowManager), wxSIGTERM, wxKILL_CHILDREN);
         delete s_Dir;
         s_Dir = nullptr;
+        delete s_Data;
+        s_Data = nullptr;
     }
 
     void SetUp() override {
@@ -97,13 +103,15 @@ protected:
         wxExecute("xdotool key Return", wxEXEC_SYNC | wxEXEC_NOEVENTS);
     }
 
-    static TempDir* s_Dir;  // the editor's working folder, where its dialogs open
+    static TempDir* s_Dir;   // the editor's working folder, where its dialogs open
+    static TempDir* s_Data;  // its XDG_DATA_HOME, where the desktop's recent files are kept
     static wxString s_Main;
     static wxString s_Why;  // why the main window was not found
     static long s_Editor, s_WindowManager;
 };
 
 TempDir* FileDialogTest::s_Dir = nullptr;
+TempDir* FileDialogTest::s_Data = nullptr;
 wxString FileDialogTest::s_Main;
 wxString FileDialogTest::s_Why;
 long FileDialogTest::s_Editor = 0, FileDialogTest::s_WindowManager = 0;
@@ -188,6 +196,18 @@ TEST_F(FileDialogTest, ReturnClosesTheDialogAtOnceAndAnExistingFileIsAskedAbout)
     const long closed = watch.Time();
     ASSERT_TRUE(WaitForFile(path));
     EXPECT_LT(closed, 300) << "ms from Return until the dialog was gone";
+    // The document saved is among the desktop's recent files, as every program's saves are;
+    // the list is the test's own (no file there: the dialog wrote to the user's list).
+    const wxString recent = s_Data->File("recently-used.xbel");
+    watch.Start();
+    wxString listed;
+    while (!listed.Contains("/quick.xml\"") && watch.Time() < 5000) {
+        wxMilliSleep(50);
+        wxFile list;
+        if (wxFileExists(recent) && list.Open(recent))
+            list.ReadAll(&listed);
+    }
+    EXPECT_TRUE(listed.Contains("/quick.xml\"")) << "not in " << recent << ":\n" << listed;
 
     ASSERT_TRUE(wxFile(path, wxFile::write).Write("old"));
     dialog = OpenDialog("a", "v", title);
