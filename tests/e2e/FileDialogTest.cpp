@@ -265,11 +265,15 @@ TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
         ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
         wxExecute("xdotool " + wxString::Format(c.first, dialog), wxEXEC_SYNC | wxEXEC_NOEVENTS);
         wxMilliSleep(500);
-        wxExecute(wxString("xdotool ") + c.then, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+        // Timed from before the input is sent: a dialog that still pressed its button first
+        // clicks it 250 ms after taking the input, so it cannot be gone sooner than that
+        // however fast the machine; without the delay the input's own run (80 ms between
+        // the double click's presses) and the close take well under that, also when loaded.
         wxStopWatch watch;
+        wxExecute(wxString("xdotool ") + c.then, wxEXEC_SYNC | wxEXEC_NOEVENTS);
         while (WindowShown(title) && watch.Time() < 5000)
             wxMilliSleep(5);
-        EXPECT_LT(watch.Time(), 150) << "ms from the last input until the dialog was gone";
+        EXPECT_LT(watch.Time(), 240) << "ms from the last input until the dialog was gone";
         // The main window's title names the document opened.
         watch.Start();
         while (!FirstLine("xdotool getwindowname " + s_Main).StartsWith(c.file) &&
