@@ -2,6 +2,7 @@
 // input (xdotool) as a person would: the name typed into Save As or Export is the file that is
 // written, with the format's extension when the name has none and never a second one.
 #include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 
 #include "TempDir.h"
 #include "WindowSearch.h"
+
+// Last: its macros (None, Bool, Status) would rename what the headers above declare.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -32,6 +36,15 @@ bool Has(const char* program) {
 
 bool WindowShown(const wxString& title) {
     return !FirstLine("xdotool search --onlyvisible --name '" + title + "'").empty();
+}
+
+// Whether the X window is mapped and viewable; false too once it is destroyed.
+bool Shown(Display* display, Window window) {
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes;
+    const Status found = XGetWindowAttributes(display, window, &attributes);
+    XSetErrorHandler(previous);
+    return found != 0 && attributes.map_state == IsViewable;
 }
 
 bool WaitForFile(const wxString& path) {
@@ -244,18 +257,21 @@ TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
         const char* file;
         const char* first;
         const char* then;
+        long bound;  // ms from before `then` until the dialog is gone
     } const cases[] = {
         // The field completes what is typed: Return once it has settled, as a person does.
         {"typed path", "typed.xml", "windowfocus --sync %s type --delay 20 ./typed.xml",
-         "key Return"},
+         "key Return", 240},
         // A name typed over the list searches for it; Return opens the file found.
         {"typed name", "searched.xml", "windowfocus --sync %s type --delay 20 searched.xml",
-         "key Return"},
+         "key Return", 240},
         // The list's first row (digits sort before the other documents' letters), selected
         // first so that the double click only opens it.
         {"double click", "0-clicked.xml", "mousemove --window %s 300 83 sleep 0.3 click 1",
-         "click --repeat 2 --delay 80 1"},
+         "click --repeat 2 --delay 80 1", 320},
     };
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_NE(display, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         ASSERT_TRUE(wxFile(s_Dir->File(c.file), wxFile::write)
@@ -267,13 +283,18 @@ TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
         wxMilliSleep(500);
         // Timed from before the input is sent: a dialog that still pressed its button first
         // clicks it 250 ms after taking the input, so it cannot be gone sooner than that
-        // however fast the machine; without the delay the input's own run (80 ms between
-        // the double click's presses) and the close take well under that, also when loaded.
+        // however fast the machine (nor within 330 ms of a double click's first press);
+        // without the delay the input's own run (xdotool waits 80 ms after each of the
+        // double click's clicks) and the close take well under the bounds, also when loaded.
+        // Its window is asked of the X server directly: a poll costs a round trip, not a
+        // process, which on a loaded machine took tens of milliseconds.
+        unsigned long id = 0;
+        ASSERT_TRUE(dialog.ToULong(&id));
         wxStopWatch watch;
         wxExecute(wxString("xdotool ") + c.then, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-        while (WindowShown(title) && watch.Time() < 5000)
-            wxMilliSleep(5);
-        EXPECT_LT(watch.Time(), 240) << "ms from the last input until the dialog was gone";
+        while (Shown(display.get(), id) && watch.Time() < 5000)
+            wxMilliSleep(2);
+        EXPECT_LT(watch.Time(), c.bound) << "ms from the last input until the dialog was gone";
         // The main window's title names the document opened.
         watch.Start();
         while (!FirstLine("xdotool getwindowname " + s_Main).StartsWith(c.file) &&
