@@ -69,10 +69,12 @@ package: editor
 	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
 	cd $(BUILD) && cpack -G DEB
 
-# Every test, in the plain build and in the sanitizer build (the two at once, each under a
-# virtual display of its own).
+# Every test, in the plain build and in the sanitizer build, under a virtual display.
 test: build asan
-	./scripts/test-builds.sh $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
+	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
+	$(TEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure
 	@if [ -f bench/CMakeLists.txt ]; then $(MAKE) --no-print-directory bench-build; fi
 	@if [ -n "$$CI" ] && [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${CI_FUZZ_SECONDS:-30}; fi
 

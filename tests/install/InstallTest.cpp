@@ -1,9 +1,6 @@
 // Installing the program as a desktop program: `cmake --install` puts the binary, the desktop
 // entry and the theme icons under the prefix, and the Debian package that CPack builds
 // installs a program that opens its main window with nothing but its own binary.
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -148,16 +145,7 @@ TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
     wxString details;
     if (wxGetEnv("CI", nullptr) && geteuid() == 0) {
         // In CI (root, a machine of its own) the package goes in as a user would install it,
-        // dependencies resolved by apt, and comes out again afterwards. The two builds'
-        // suites run at once: one of them at a time has the system's /usr/bin/zorvshape.
-        const int lock =
-            open("/tmp/zorvshape-install-test.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-        ASSERT_GE(lock, 0);
-        const struct Unlock {
-            int fd;
-            ~Unlock() { close(fd); }  // closing lets the other go on
-        } unlock{lock};
-        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        // dependencies resolved by apt, and comes out again afterwards.
         wxArrayString log;
         ASSERT_EQ(Execute("apt-get -o DPkg::Lock::Timeout=600 install -y " + deb, log), 0)
             << wxJoin(log, '\n');
