@@ -102,13 +102,20 @@ bool IsA(void* widget, const char* type) {
     return t != 0 && Gtk().isA(widget, t) != 0;
 }
 
+// The window's default widget when it is a button that a click would press, else null.
+void* ClickableDefault(void* window) {
+    const GtkCalls& gtk = Gtk();
+    void* button = window != nullptr ? gtk.defaultWidget(window) : nullptr;
+    return button != nullptr && gtk.sensitive(button) && IsA(button, "GtkButton") ? button
+                                                                                  : nullptr;
+}
+
 // Return in the name field: GTK activates the default button, which shows itself pressed
 // for 250 ms before it clicks. Click it at once, as a pointer's click does.
 void OnEntryActivate(void* entry, void*) {
     const GtkCalls& gtk = Gtk();
-    void* window = gtk.activatesDefault(entry) ? gtk.toplevel(entry) : nullptr;
-    void* button = window != nullptr ? gtk.defaultWidget(window) : nullptr;
-    if (button == nullptr || button == entry || !gtk.sensitive(button) || !IsA(button, "GtkButton"))
+    void* button = ClickableDefault(gtk.activatesDefault(entry) ? gtk.toplevel(entry) : nullptr);
+    if (button == nullptr)
         return;
     gtk.stopEmission(entry, "activate");
     gtk.clicked(button);
@@ -150,8 +157,7 @@ void OnFocusChanged(void*, void* widget, void*) {
 // (HookFileDialog); this one clicks the button, or activates the default as the dialog did.
 void OnFileActivated(void*, void* dialog) {
     const GtkCalls& gtk = Gtk();
-    void* button = gtk.defaultWidget(dialog);
-    if (button != nullptr && gtk.sensitive(button) && IsA(button, "GtkButton"))
+    if (void* button = ClickableDefault(dialog))
         gtk.clicked(button);
     else
         gtk.activateDefault(dialog);
@@ -170,9 +176,8 @@ int OnDialogKey(void* dialog, void* event, void*) {
         (modifiers & gtk.shortcutModifiers()) != 0)
         return 0;
     void* focused = gtk.focus(dialog);
-    void* button = gtk.defaultWidget(dialog);
-    if (focused == nullptr || !IsA(focused, "GtkTreeView") || button == nullptr ||
-        !gtk.sensitive(button) || !IsA(button, "GtkButton"))
+    void* button = ClickableDefault(dialog);
+    if (focused == nullptr || !IsA(focused, "GtkTreeView") || button == nullptr)
         return 0;
     gtk.clicked(button);
     return 1;

@@ -334,7 +334,7 @@ TEST_F(DocumentWrite, TheUtf8SceneLineIsTheWideOneByteForByte) {
 
 namespace {
 
-// Saves W()'s scene to path as the program does, the line written in blocks of block bytes
+// Saves world's scene to path as the program does, the line written in blocks of block bytes
 // as it is made; made tells whether the scene made its whole line.
 bool SaveStreamed(World& world, const wxString& path, size_t block, bool& made, bool& failed,
                   wxString& reason) {
