@@ -42,7 +42,8 @@ editor: deps-run
 
 build: deps
 	@$(QUIET) $(BUILD)/logs/configure.log "configuring $(BUILD)" \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON $(STRICT_FLAGS) $(CMAKE_FLAGS)
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON -DZORV_BENCH=ON \
+	  $(STRICT_FLAGS) $(CMAKE_FLAGS)
 	@$(QUIET) $(BUILD)/logs/build.log "building $(BUILD)" cmake --build $(BUILD) -j $(JOBS)
 
 # In CI the sanitizer build also goes without precompiled headers, so that a file that does
@@ -69,19 +70,21 @@ package: editor
 	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
 	cd $(BUILD) && cpack -G DEB
 
-# Every test, in the plain build and in the sanitizer build, under a virtual display.
+# Every test, in the plain build and in the sanitizer build. Each suite runs on a virtual
+# display of its own (scripts/own-display.sh), JOBS suites at a time; the suites that open
+# windows take turns.
+CTEST = ctest --output-on-failure -j $(JOBS)
 test: build asan
 	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
-	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
+	$(TEST_ENV) $(CTEST) --test-dir $(BUILD)
 	$(TEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure
-	@if [ -f bench/CMakeLists.txt ]; then $(MAKE) --no-print-directory bench-build; fi
+	  $(CTEST) --test-dir $(ASAN_BUILD)
 	@if [ -n "$$CI" ] && [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${CI_FUZZ_SECONDS:-30}; fi
 
 # Only the plain build: quicker while working.
 test-fast: build
 	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
-	$(TEST_ENV) $(XVFB) ctest --test-dir $(BUILD) --output-on-failure
+	$(TEST_ENV) $(CTEST) --test-dir $(BUILD)
 
 bench-build: deps
 	@$(QUIET) $(BENCH_BUILD)/logs/configure.log "configuring $(BENCH_BUILD)" \

@@ -595,11 +595,15 @@ Point Frame::At(int x, int y) const {
 bool Frame::Hover(int x, int y) const {
     char expected[64];
     std::snprintf(expected, sizeof expected, "MouseX = %3i :: MouseY = %3i", x, y);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    // A motion can be lost (into a window still being mapped), so the pointer is moved again
+    // when the field does not follow; but a busy canvas (a drag's frames under load) shows
+    // the motion late, so each attempt waits twice as long as the one before.
+    int wait = 400;
+    for (int attempt = 0; attempt < 5; ++attempt, wait *= 2) {
         if (attempt % 2 == 1)
             MoveTo(At(x + 1, y));  // the same position again would be no motion
         MoveTo(At(x, y));
-        if (WaitUntil([&] { return StatusField(3) == expected; }, 400))
+        if (WaitUntil([&] { return StatusField(3) == expected; }, wait))
             return true;
     }
     return false;
