@@ -47,6 +47,21 @@ bool Shown(Display* display, Window window) {
     return found != 0 && attributes.map_state == IsViewable;
 }
 
+// Milliseconds from before xdotool sends input until the dialog's window is gone (5 s at
+// most), or -1 when dialog names no window. The window is asked of the X server directly: a
+// poll costs a round trip, not a process, which on a loaded machine took tens of milliseconds.
+long MsUntilGone(const wxString& dialog, const wxString& input) {
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    unsigned long id = 0;
+    if (!display || !dialog.ToULong(&id))
+        return -1;
+    wxStopWatch watch;
+    wxExecute("xdotool " + input, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    while (Shown(display.get(), id) && watch.Time() < 5000)
+        wxMilliSleep(2);
+    return watch.Time();
+}
+
 bool WaitForFile(const wxString& path) {
     wxStopWatch watch;
     while (!wxFileExists(path) && watch.Time() < 10000)
@@ -111,9 +126,12 @@ protected:
 
     // Types over what the dialog selected in its name field, as a person does, and confirms.
     void TypeName(const wxString& dialog, const wxString& typed) {
+        Type(dialog, typed);
+        wxExecute("xdotool key Return", wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    }
+    void Type(const wxString& dialog, const wxString& typed) {
         wxExecute("xdotool windowfocus --sync " + dialog + " type --delay 20 " + typed,
                   wxEXEC_SYNC | wxEXEC_NOEVENTS);
-        wxExecute("xdotool key Return", wxEXEC_SYNC | wxEXEC_NOEVENTS);
     }
 
     static TempDir* s_Dir;   // the editor's working folder, where its dialogs open
@@ -202,17 +220,17 @@ TEST_F(FileDialogTest, ReturnClosesTheDialogAtOnceAndAnExistingFileIsAskedAbout)
     const wxString path = s_Dir->File("quick.xml");
     wxString dialog = OpenDialog("a", "v", title);
     ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
-    TypeName(dialog, "quick.xml");
-    wxStopWatch watch;
-    while (WindowShown(title) && watch.Time() < 5000)
-        wxMilliSleep(5);
-    const long closed = watch.Time();
+    Type(dialog, "quick.xml");
+    // Timed from before the key is sent, as in the Open dialog's test below: a button still
+    // pressed once would keep the dialog for 250 ms after the key, however fast the machine.
+    const long closed = MsUntilGone(dialog, "key Return");
     ASSERT_TRUE(WaitForFile(path));
-    EXPECT_LT(closed, 300) << "ms from Return until the dialog was gone";
+    ASSERT_GE(closed, 0);
+    EXPECT_LT(closed, 240) << "ms from before Return until the dialog was gone";
     // The document saved is among the desktop's recent files, as every program's saves are;
     // the list is the test's own (no file there: the dialog wrote to the user's list).
     const wxString recent = s_Data->File("recently-used.xbel");
-    watch.Start();
+    wxStopWatch watch;
     wxString listed;
     while (!listed.Contains("/quick.xml\"") && watch.Time() < 5000) {
         wxMilliSleep(50);
@@ -270,8 +288,6 @@ TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
         {"double click", "0-clicked.xml", "mousemove --window %s 300 83 sleep 0.3 click 1",
          "click --repeat 2 --delay 80 1", 320},
     };
-    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
-    ASSERT_NE(display, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         ASSERT_TRUE(wxFile(s_Dir->File(c.file), wxFile::write)
@@ -286,17 +302,11 @@ TEST_F(FileDialogTest, TheOpenDialogClosesAtOnce) {
         // however fast the machine (nor within 330 ms of a double click's first press);
         // without the delay the input's own run (xdotool waits 80 ms after each of the
         // double click's clicks) and the close take well under the bounds, also when loaded.
-        // Its window is asked of the X server directly: a poll costs a round trip, not a
-        // process, which on a loaded machine took tens of milliseconds.
-        unsigned long id = 0;
-        ASSERT_TRUE(dialog.ToULong(&id));
-        wxStopWatch watch;
-        wxExecute(wxString("xdotool ") + c.then, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-        while (Shown(display.get(), id) && watch.Time() < 5000)
-            wxMilliSleep(2);
-        EXPECT_LT(watch.Time(), c.bound) << "ms from the last input until the dialog was gone";
+        const long gone = MsUntilGone(dialog, c.then);
+        ASSERT_GE(gone, 0);
+        EXPECT_LT(gone, c.bound) << "ms from the last input until the dialog was gone";
         // The main window's title names the document opened.
-        watch.Start();
+        wxStopWatch watch;
         while (!FirstLine("xdotool getwindowname " + s_Main).StartsWith(c.file) &&
                watch.Time() < 10000)
             wxMilliSleep(20);
