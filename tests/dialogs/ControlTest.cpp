@@ -45,13 +45,13 @@ protected:
             ++m_Paints;
             e.Skip();
         });
-        Pump(200);
+        ASSERT_TRUE(PumpUntil([&] { return m_Canvas->GetXWindow() != 0 && m_Paints > 0; }))
+            << "the window was not painted";
         m_Canvas->Update();
     }
     void TearDown() override {
         if (m_Frame)
-            m_Frame->Destroy();
-        Pump(50);
+            DestroyNow(m_Frame);
     }
 
     // Clicks the button with the identifier and returns whether the canvas repainted.
@@ -65,8 +65,7 @@ protected:
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
         m_Canvas->Update();
-        Pump(30);
-        return m_Paints > before;
+        return PumpUntil([&] { return m_Paints > before; });
     }
     World& Scene() { return *m_Canvas->GetWorld(); }
 

@@ -116,7 +116,11 @@ TEST(About, ShowsTheSameLogoAsTheSplash) {
     EnsureResources();
     ZorvAbout about(nullptr);
     about.Show();
-    Pump(300);
-    about.Update();
-    EXPECT_LT(LogoDifferenceOnScreen(about.GetBanner()), 4.0);
+    double difference = -1;
+    PumpUntil([&] {
+        about.Update();
+        difference = LogoDifferenceOnScreen(about.GetBanner());
+        return difference < 4.0;
+    });
+    EXPECT_LT(difference, 4.0);
 }

@@ -37,6 +37,5 @@ TEST(Startup, SplashEndsThenTheFirstFrameOpensWithItsController) {
         }
     }
     EXPECT_EQ(1, controllers);
-    frame->Destroy();
-    Pump(50);
+    DestroyNow(frame);
 }

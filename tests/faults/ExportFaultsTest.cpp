@@ -42,8 +42,7 @@ protected:
         wxRemoveFile(m_Dir);
         wxMkdir(m_Dir);
         // A scene far beyond the small file system of the full-disk case.
-        for (int i = 0; i < 30; ++i)
-            Command(WindowId::Sphere);
+        Command(WindowId::Sphere, 30);
     }
     void TearDown() override {
         if (m_Mounted)

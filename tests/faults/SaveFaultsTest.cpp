@@ -40,8 +40,7 @@ protected:
         wxRemoveFile(m_Dir);
         wxMkdir(m_Dir);
         // A scene well beyond the file-size limit of the full-disk case.
-        for (int i = 0; i < 60; ++i)
-            Command(WindowId::Sphere);
+        Command(WindowId::Sphere, 60);
     }
     void TearDown() override {
         chmod(m_Dir.fn_str(), 0700);

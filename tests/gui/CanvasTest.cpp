@@ -1,7 +1,6 @@
 // The canvas driven by real pointer and key input: picking, dragging and undo, repaint rules,
 // control points and the surface mesh, the context menu and its commands, wheel and keys.
 #include <wx/combobox.h>
-#include <wx/uiaction.h>
 
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
@@ -67,20 +66,22 @@ TEST_F(GuiTest, OnlyReleasesAndDragsRepaintNotPressesOrPlainMotion) {
     Command(WindowId::Sphere);
     Pump(60);
     const int base = m_Paints;
+    // Plain motion must not repaint: a paint that does not come cannot be waited for, so each
+    // motion has a fixed time to bring one.
     MoveTo(300, 300);
+    Pump(30);
     MoveTo(320, 310);
+    Pump(30);
     EXPECT_EQ(m_Paints, base) << "plain motion repainted";
     EXPECT_EQ(Field(3), "MouseX = 320 :: MouseY = 310");  // the World still saw the motion
 
-    wxUIActionSimulator sim;
     Press(wxMOUSE_BTN_LEFT);
     Pump(40);
     EXPECT_EQ(m_Paints, base) << "a left press repainted";
     MoveTo(330, 320);
     EXPECT_GT(m_Paints, base) << "a drag did not repaint";
     const int dragged = m_Paints;
-    sim.MouseUp();
-    Pump(40);
+    Release();
     EXPECT_GT(m_Paints, dragged) << "the release did not repaint";
 }
 
@@ -105,11 +106,13 @@ TEST_F(GuiTest, RightClicksAddControlPointsUntilTheMeshShowsThenTheMenuWhenFull)
     // The mesh of the first complete row joins the points: far more wire than one point.
     EXPECT_GT(eight.CountNonBackground(0, 0, 1024, 200),
               seven.CountNonBackground(0, 0, 1024, 200) + 300);
+    Pump(30);  // a menu that did not open cannot be waited for
     EXPECT_TRUE(m_Popups.empty()) << "a context menu opened while modelling";
 
     for (int i = 8; i < 64; ++i)
         place(i);
     EXPECT_EQ(points(), 64u);
+    Pump(30);
     EXPECT_TRUE(m_Popups.empty());
     // Full: the next right click opens the context menu instead of adding a point.
     Click(60, 740, wxMOUSE_BTN_RIGHT);
@@ -170,12 +173,14 @@ TEST_F(GuiTest, TransformModeRepaintsEveryMotionUntilTheNextLeftPress) {
 
     // A right click while the World is in model-move state shows no menu.
     Click(640, 420, wxMOUSE_BTN_RIGHT);
+    Pump(30);
     EXPECT_TRUE(m_Popups.empty());
 
     Click(Centre().x, Centre().y);
     EXPECT_FALSE(canvas->IsTransforming());
     const int settled = m_Paints;
     MoveTo(300, 300);
+    Pump(30);
     EXPECT_EQ(m_Paints, settled);
 }
 
@@ -218,17 +223,14 @@ TEST_F(GuiTest, HandledKeysAreConsumedAndOthersGoOnToTheToolkit) {
     ASSERT_TRUE(m_Frame->GetCanvas()->HasFocus());
     ASSERT_EQ(TheWorld().m_SelObject, sphere);
 
-    wxUIActionSimulator sim;
     const int paints = m_Paints;
     const int angle = sphere->m_yAngle;
-    sim.Char(WXK_LEFT);
-    Pump(60);
+    Key(WXK_LEFT);
     EXPECT_NE(sphere->m_yAngle, angle);
     EXPECT_EQ(Field(4), "Action rotating Y-");
     EXPECT_EQ(m_Chars, 0) << "a handled key went on";
     EXPECT_GT(m_Paints, paints) << "keys repaint";
 
-    sim.Char('q');
-    Pump(60);
+    Key('q');
     EXPECT_EQ(m_Chars, 1) << "an unhandled key was consumed";
 }

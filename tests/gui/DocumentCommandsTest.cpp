@@ -84,7 +84,7 @@ TEST_F(DocumentCommandsTest, CancelledSaveAsAndOpenChangeNothing) {
     Command(wxID_SAVEAS);
     const int paints = m_Paints;
     Command(wxID_OPEN);
-    Pump(60);
+    WaitFor([&] { return m_Paints > paints; }, "the repaint after the cancelled open");
     ASSERT_EQ(m_Frame->m_Questions.size(), 2u);
     EXPECT_EQ(m_Frame->m_Questions[1].message, "Open XML ZORV format");
     EXPECT_EQ(m_Frame->m_Questions[1].defaultFile, "file");

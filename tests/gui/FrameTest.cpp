@@ -100,7 +100,7 @@ TEST_F(GuiTest, FreshWindowHasTitleSizeStatusAndSharedContext) {
     ZorvGLContext* first = GetSharedContext(m_Frame->GetCanvas());
     ASSERT_NE(first, nullptr);
     auto* second = new TestFrame;
-    Pump(100);
+    WaitFor([&] { return second->GetCanvas()->GetXWindow() != 0; }, "the second window's canvas");
     EXPECT_EQ(GetSharedContext(second->GetCanvas()), first);
     EXPECT_NE(second->GetCanvas()->GetWorld(), m_Frame->GetCanvas()->GetWorld());
     DestroyNow(second);
@@ -117,7 +117,8 @@ TEST_F(GuiTest, PaintShowsGreyBackgroundAndTheAxisStretchedToTheWindow) {
     EXPECT_EQ(square.CountNonBackground(512, 0, 1024, 384), 0);
 
     m_Frame->SetClientSize(600, 768);
-    Pump(150);
+    WaitFor([&] { return CanvasSize() == wxSize(600, 768); }, "the canvas to take the new size");
+    Settle();
     ASSERT_EQ(CanvasSize(), wxSize(600, 768));
     const Picture narrow = Painted();
     EXPECT_EQ(narrow.Width(), 600);
@@ -212,8 +213,10 @@ TEST_F(GuiTest, NewWindowIsATopLevelWindowOfItsOwnThatOutlivesTheFirst) {
     // Closing the first window leaves the second, which still draws through the context.
     wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
     m_Frame->ProcessWindowEvent(close);
+    wxWindow* first = m_Frame;
     m_Frame = nullptr;
-    Pump(60);
+    WaitFor([&] { return IsDeleted(first); }, "the first window to be deleted");
+    Settle();
     bool alive = false;
     for (wxWindow* w : wxTopLevelWindows)
         alive |= (w == second);

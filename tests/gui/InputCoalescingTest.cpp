@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/uiaction.h>
-
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
@@ -66,7 +64,6 @@ TEST_F(InputCoalescing, DragEndsUnderThePointerWhateverTheFrameTime) {
     const wxPoint start = Centre();
     MoveTo(start.x, start.y);
     Press(wxMOUSE_BTN_LEFT);
-    Pump(40);
     ASSERT_EQ(TheWorld().m_SelObject, sphere);
 
     // 30 motions 15 ms apart, sent by another client while the canvas paints.
@@ -89,16 +86,17 @@ TEST_F(InputCoalescing, DragEndsUnderThePointerWhateverTheFrameTime) {
     EXPECT_EQ(sphere->GetCoords().y, expected.y);
 
     // The same drag released at once after its last motion ends exactly at the release.
-    wxUIActionSimulator().MouseUp();
-    Pump(40);
+    Release();
     sphere->ChangeCoords(placed.x, placed.y, placed.z);
     MoveTo(start.x, start.y);
     Press(wxMOUSE_BTN_LEFT);
-    Pump(40);
     ASSERT_EQ(TheWorld().m_SelObject, sphere);
     args.insert(args.end(), {"mouseup", "1"});
+    const int releases = m_Releases[wxMOUSE_BTN_LEFT];
     ASSERT_TRUE(RunWhilePumping(args));
-    Pump(100);
+    WaitFor([&] { return m_Releases[wxMOUSE_BTN_LEFT] > releases; },
+            "the canvas to see the release");
+    Settle();
     EXPECT_EQ(sphere->GetCoords().x, expected.x);
     EXPECT_EQ(sphere->GetCoords().y, expected.y);
     EXPECT_FALSE(TheWorld().m_LeftDown);
@@ -116,17 +114,15 @@ TEST_F(InputCoalescing, EveryWheelStepAndKeyRepeatReachesTheScene) {
     // canvas paints: ten Z steps and ten spin steps.
     const float z0 = sphere->GetCoords().z;
     ASSERT_TRUE(RunWhilePumping({"xdotool", "click", "--repeat", "10", "--delay", "15", "5"}));
-    Pump(300);
+    Settle();  // every event the server has sent, so all ten steps
     EXPECT_FLOAT_EQ(sphere->GetCoords().z, z0 + 10.0f);
     const int angle = sphere->m_yAngle;
     // The keys go to the window that has the X input focus: wait for it to be the canvas's.
-    wxStopWatch focus;
-    while (!m_Frame->GetCanvas()->HasFocus() && focus.Time() < 2000)
-        Pump(20);
-    Pump(100);
+    WaitFor([&] { return m_Frame->GetCanvas()->HasFocus(); }, "the canvas to have the focus");
+    Settle();
     ASSERT_TRUE(RunWhilePumping({"xdotool", "key", "--delay", "15", "Right", "Right", "Right",
                                  "Right", "Right", "Right", "Right", "Right", "Right", "Right"}));
-    Pump(300);
+    Settle();
     EXPECT_EQ(sphere->m_yAngle, angle + 50);  // 5 degrees a press
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include <wx/filename.h>
-#include <wx/uiaction.h>
 
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
@@ -41,8 +40,9 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     // Open draws its new scene once; the paints after it show that picture.
     Command(WindowId::Cone);
     m_Frame->m_Paths = {path};
+    const int paints = m_Paints;
     Command(wxID_OPEN);
-    Pump(60);
+    WaitFor([&] { return m_Paints > paints; }, "the paint of the opened scene");
     ASSERT_EQ(ObjectCount(), 2u);
     const Picture opened = Painted();
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
@@ -88,6 +88,5 @@ TEST_F(GuiTest, APressIsDrawnIntoTheKeptPictureWhileTheButtonIsHeld) {
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
     TheWorld().TouchAll();
     EXPECT_TRUE(Painted() == held) << "the press drawn in part differs from the full frame";
-    wxUIActionSimulator().MouseUp();
-    Pump(40);
+    Release();
 }

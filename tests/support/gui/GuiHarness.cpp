@@ -46,6 +46,31 @@ void GuiTest::SetUp() {
         event.Skip();
     });
     canvas->Bind(wxEVT_CHAR, [this](wxKeyEvent&) { ++m_Chars; });
+    canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        ++m_KeyUps;
+        event.Skip();
+    });
+    // What the canvas saw of the pointer, so that input can wait until it has arrived. Bound
+    // handlers run before the canvas's own, which still get every event.
+    canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        ++m_Motions;
+        m_LastMotion = event.GetPosition();
+        event.Skip();
+    });
+    const auto count = [](std::array<int, 4>& counts) {
+        return [&counts](wxMouseEvent& event) {
+            const int button = event.GetButton();
+            if (button > 0 && button < static_cast<int>(counts.size()))
+                ++counts[button];
+            event.Skip();
+        };
+    };
+    // A press that GTK takes for the second of a double click arrives as a double click.
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN,
+                             wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DCLICK})
+        canvas->Bind(type, count(m_Presses));
+    for (const auto& type : {wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP})
+        canvas->Bind(type, count(m_Releases));
     // A context menu is recorded and dismissed as soon as it opens: PopupMenu runs its own
     // modal loop until then.
     canvas->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
@@ -54,10 +79,13 @@ void GuiTest::SetUp() {
             for (wxMenuItem* item : menu->GetMenuItems())
                 labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabel());
         m_Popups.push_back(labels);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
+        Sim().Char(WXK_ESCAPE);
     });
-    Pump(150);
-    ASSERT_NE(canvas->GetXWindow(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return canvas->GetXWindow() != 0 && m_Paints > 0; },
+                        "the new window's first paint"));
+    // Made now, the simulator gives the shown window the keyboard focus.
+    m_Sim = std::make_unique<wxUIActionSimulator>();
+    Settle();
 }
 
 void GuiTest::TearDown() {
@@ -65,21 +93,45 @@ void GuiTest::TearDown() {
         DestroyNow(m_Frame);
     m_Frame = nullptr;
     // Let the pointer leave the canvas so that the next window starts from a known state.
-    wxUIActionSimulator().MouseMove(1590, 1190);
-    Pump(20);
+    if (m_Sim)
+        m_Sim->MouseMove(1590, 1190);
+    m_Sim.reset();
+    Settle();
 }
 
-void GuiTest::Command(int id) {
+bool GuiTest::WaitFor(const std::function<bool()>& state, const wxString& what) {
+    if (PumpUntil(state))
+        return true;
+    ADD_FAILURE() << "waited " << kStateDeadlineMs / 1000 << " s for " << what.utf8_str();
+    return false;
+}
+
+void GuiTest::Settle() {
+    ::Settle(m_Frame != nullptr ? m_Frame->GetCanvas() : nullptr);
+}
+
+void GuiTest::Command(int id, int times) {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(m_Frame);
-    m_Frame->ProcessWindowEvent(event);
-    Pump(20);
+    for (int i = 0; i < times; ++i)
+        m_Frame->ProcessWindowEvent(event);
+    Settle();
 }
 
 void GuiTest::MoveTo(int x, int y) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(m_Frame->GetCanvas()->ClientToScreen(wxPoint(x, y)));
-    Pump(30);
+    ZorvGLCanvas* canvas = m_Frame->GetCanvas();
+    const wxPoint target = canvas->ClientToScreen(wxPoint(x, y));
+    // A pointer already there makes no motion; one outside the canvas reaches it only while
+    // a button is held (the canvas has the pointer then).
+    const bool moves = wxGetMousePosition() != target;
+    const bool reaches =
+        canvas->GetClientRect().Contains(x, y) || wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY);
+    const int seen = m_Motions;
+    Sim().MouseMove(target);
+    if (moves && reaches)
+        WaitFor([&] { return m_Motions > seen && m_LastMotion == wxPoint(x, y); },
+                wxString::Format("a motion of the canvas at (%d, %d)", x, y));
+    Settle();
 }
 
 void GuiTest::Press(int button) {
@@ -90,31 +142,47 @@ void GuiTest::Press(int button) {
     const long wait = 450 - m_SinceLastPress.Time();
     if (button == m_LastButton && std::abs(moved.x) <= 8 && std::abs(moved.y) <= 8 && wait > 0)
         Pump(static_cast<int>(wait));
-    wxUIActionSimulator().MouseDown(button);
+    const int seen = m_Presses.at(button);
+    const size_t popups = m_Popups.size();
+    Sim().MouseDown(button);
     m_SinceLastPress.Start();
     m_LastPressAt = at;
     m_LastButton = button;
+    WaitFor([&] { return m_Presses.at(button) > seen || m_Popups.size() > popups; },
+            wxString::Format("the canvas to see the press of button %d", button));
+    Settle();
+}
+
+void GuiTest::Release(int button) {
+    const int seen = m_Releases.at(button);
+    const size_t popups = m_Popups.size();
+    Sim().MouseUp(button);
+    WaitFor([&] { return m_Releases.at(button) > seen || m_Popups.size() > popups; },
+            wxString::Format("the canvas to see the release of button %d", button));
+    Settle();
+}
+
+void GuiTest::Key(int key) {
+    const int seen = m_KeyUps;
+    Sim().Char(key);
+    WaitFor([&] { return m_KeyUps > seen; },
+            wxString::Format("the canvas to see the release of key %d", key));
+    Settle();
 }
 
 void GuiTest::Click(int x, int y, int button) {
     MoveTo(x, y);
-    wxUIActionSimulator sim;
     Press(button);
-    Pump(30);
-    sim.MouseUp(button);
-    Pump(30);
+    Release(button);
 }
 
 void GuiTest::Drag(int x0, int y0, int x1, int y1) {
     MoveTo(x0, y0);
-    wxUIActionSimulator sim;
     Press(wxMOUSE_BTN_LEFT);
-    Pump(30);
     const int steps = 8;
     for (int i = 1; i <= steps; ++i)
         MoveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-    sim.MouseUp();
-    Pump(40);
+    Release(wxMOUSE_BTN_LEFT);
 }
 
 Picture GuiTest::Painted() {
@@ -124,9 +192,11 @@ Picture GuiTest::Painted() {
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    const int paints = m_Paints;
     canvas->Refresh(true);
     canvas->Update();
-    Pump(40);
+    WaitFor([&] { return m_Paints > paints; }, "the canvas's paint");
+    Settle();
     // Mesa's software GLX keeps the back buffer across the swap: it holds the painted frame.
     EXPECT_NE(GetSharedContext(canvas), nullptr);
     const wxSize size = canvas->GetClientSize();

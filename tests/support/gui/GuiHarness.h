@@ -1,17 +1,20 @@
 // GUI test harness, shared by the suites that build windows: the program's own main frame in
 // a real window on the virtual display, with the modal questions (file, colour and text
 // dialogs, message boxes) answered by the test, real input through the toolkit's UI action
-// simulator, canvas pixel read-back, and running the toolkit's events for a while.
+// simulator, canvas pixel read-back, and waiting for the states that input and commands lead to.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <wx/colordlg.h>
 #include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 
 #include "EventLoop.h"
 #include "GLTestContext.h"
@@ -82,14 +85,28 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A menu or tool command, as the menu bar sends it to the frame.
-    void Command(int id);
-    // Canvas-relative input through the UI action simulator.
+    // A menu or tool command, as the menu bar sends it to the frame; returns once what it
+    // queued (its repaint included) has run. Given times, the command is sent that many times
+    // in a row, as fast as a user could choose it: their repaints merge into one.
+    void Command(int id, int times = 1);
+    // The test's one input simulator, made once the window is shown (making one gives the
+    // keyboard focus to the active top-level window, and each costs a pause).
+    wxUIActionSimulator& Sim() { return *m_Sim; }
+    // Canvas-relative input through the simulator. Each returns once the canvas has seen the
+    // input (a motion at the point, the button's press or release, the key's release) and
+    // the work it queued has run.
     void MoveTo(int x, int y);
     void Click(int x, int y, int button = wxMOUSE_BTN_LEFT);
     void Drag(int x0, int y0, int x1, int y1);
     // A button press that GTK cannot fold into a double click with the previous one.
     void Press(int button);
+    void Release(int button = wxMOUSE_BTN_LEFT);
+    void Key(int key);
+    // Runs the events until state holds; fails the test, naming what it waited for, when it
+    // does not within kStateDeadlineMs.
+    bool WaitFor(const std::function<bool()>& state, const wxString& what);
+    // Runs what is queued for the program, the canvas's requested repaint included.
+    void Settle();
     // The picture of a real paint of the canvas (read back after the paint), rows top-down.
     Picture Painted();
 
@@ -102,10 +119,15 @@ protected:
     wxPoint Centre() { return wxPoint(CanvasSize().x / 2, CanvasSize().y / 2); }
 
     TestFrame* m_Frame = nullptr;
+    std::unique_ptr<wxUIActionSimulator> m_Sim;
     wxStopWatch m_SinceLastPress;
     wxPoint m_LastPressAt;
     int m_LastButton = 0;
-    int m_Paints = 0;                             // paint events of the canvas
-    int m_Chars = 0;                              // char events, which follow a skipped key
-    std::vector<std::vector<wxString>> m_Popups;  // labels of every context menu shown
+    int m_Paints = 0;                              // paint events of the canvas
+    int m_Chars = 0;                               // char events, which follow a skipped key
+    int m_KeyUps = 0;                              // key releases the canvas saw
+    int m_Motions = 0;                             // motions the canvas saw
+    wxPoint m_LastMotion = wxDefaultPosition;      // where the last of them was
+    std::array<int, 4> m_Presses{}, m_Releases{};  // button events the canvas saw, by button
+    std::vector<std::vector<wxString>> m_Popups;   // labels of every context menu shown
 };
