@@ -65,7 +65,11 @@ protected:
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
         m_Canvas->Update();
-        return PumpUntil([&] { return m_Paints > before; });
+        // After one click that did not repaint, the others wait a moment only.
+        const bool painted =
+            PumpUntil([&] { return m_Paints > before; }, m_Unpainted ? 200 : kStateDeadlineMs);
+        m_Unpainted |= !painted;
+        return painted;
     }
     World& Scene() { return *m_Canvas->GetWorld(); }
 
@@ -73,6 +77,7 @@ protected:
     ZorvControl* m_Control = nullptr;
     ZorvGLCanvas* m_Canvas = nullptr;
     int m_Paints = 0;
+    bool m_Unpainted = false;  // a click did not repaint
 };
 
 }  // namespace

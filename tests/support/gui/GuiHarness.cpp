@@ -100,9 +100,13 @@ void GuiTest::TearDown() {
 }
 
 bool GuiTest::WaitFor(const std::function<bool()>& state, const wxString& what) {
-    if (PumpUntil(state))
+    // After one state that never came, the rest of the test would mostly wait in vain: the
+    // later waits give it a moment only, so that a broken window fails in seconds, not hours.
+    const int deadline = m_WaitFailed ? 200 : kStateDeadlineMs;
+    if (PumpUntil(state, deadline))
         return true;
-    ADD_FAILURE() << "waited " << kStateDeadlineMs / 1000 << " s for " << what.utf8_str();
+    ADD_FAILURE() << "waited " << deadline << " ms for " << what.utf8_str();
+    m_WaitFailed = true;
     return false;
 }
 

@@ -103,7 +103,7 @@ protected:
     void Release(int button = wxMOUSE_BTN_LEFT);
     void Key(int key);
     // Runs the events until state holds; fails the test, naming what it waited for, when it
-    // does not within kStateDeadlineMs.
+    // does not within kStateDeadlineMs (within moments once a wait of the test has failed).
     bool WaitFor(const std::function<bool()>& state, const wxString& what);
     // Runs what is queued for the program, the canvas's requested repaint included.
     void Settle();
@@ -123,6 +123,7 @@ protected:
     wxStopWatch m_SinceLastPress;
     wxPoint m_LastPressAt;
     int m_LastButton = 0;
+    bool m_WaitFailed = false;                     // a state did not come in time
     int m_Paints = 0;                              // paint events of the canvas
     int m_Chars = 0;                               // char events, which follow a skipped key
     int m_KeyUps = 0;                              // key releases the canvas saw
