@@ -1,5 +1,6 @@
 // Shared helpers of the dialog tests: the program's resources registered once and reading
-// back what the X server shows; running the toolkit's events is EventLoop.h's Pump.
+// back what the X server shows; running the toolkit's events until a state holds is
+// EventLoop.h's PumpUntil.
 #pragma once
 
 #include <wx/gdicmn.h>
