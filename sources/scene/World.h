@@ -19,7 +19,7 @@
 #include "scene/Tool.h"
 
 class wxItemContainer;
-struct GLUnurbs;
+class GLUnurbs;  // as GLU declares it for C++
 class Axis;
 class Box;
 class CtrlPoint;

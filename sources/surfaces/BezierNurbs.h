@@ -4,7 +4,7 @@
 
 #include "surfaces/Surface.h"
 
-struct GLUnurbs;
+class GLUnurbs;  // as GLU declares it for C++
 
 class BEZIER : public Surface {
 public:

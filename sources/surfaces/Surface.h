@@ -5,7 +5,7 @@
 #include "objects/Object.h"
 #include "surfaces/ControlPoint.h"
 
-struct GLUnurbs;
+class GLUnurbs;  // as GLU declares it for C++
 
 class Surface : public VertexBox {
 public:
