@@ -46,9 +46,12 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     ASSERT_EQ(ObjectCount(), 2u);
     const Picture opened = Painted();
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
+    // Counted, not the last paint's kind: a late expose may bring a second paint, which has
+    // nothing to draw.
+    const int opening = kept.Count(Drawn::kFull);
     TheWorld().TouchAll();
     EXPECT_TRUE(Painted() == opened);
-    EXPECT_EQ(kept.LastDrawn(), Drawn::kFull);
+    EXPECT_EQ(kept.Count(Drawn::kFull), opening + 1) << "the touched scene was not drawn in full";
     std::remove(path.fn_str());
     std::remove(made.fn_str());
 
