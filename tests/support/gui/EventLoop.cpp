@@ -30,15 +30,6 @@ const bool kAppInstalled = [] {
 
 }  // namespace
 
-void Pump(int ms) {
-    wxStopWatch watch;
-    do {
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < ms);
-}
-
 bool PumpUntil(const std::function<bool()>& done, int deadlineMs) {
     wxStopWatch watch;
     while (!done()) {
@@ -50,6 +41,10 @@ bool PumpUntil(const std::function<bool()>& done, int deadlineMs) {
             wxMilliSleep(1);
     }
     return true;
+}
+
+void Pump(int ms) {
+    PumpUntil([] { return false; }, ms);
 }
 
 void Settle(wxWindow* window) {
