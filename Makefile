@@ -74,10 +74,16 @@ package: editor
 # display of its own (scripts/own-display.sh), JOBS suites at a time; the suites that open
 # windows take turns.
 CTEST = ctest --output-on-failure -j $(JOBS)
+# The sanitizer follows a loaded library's thread-local block (Mesa's driver) through its own
+# guess at the block's bounds. Here the guess finds no size and scans nothing, except when the
+# block's address ends in 0x010: then it reads a heap header as the bounds, and the leak check at
+# exit scans from address 0xe14 and dies ("Tracer caught signal 11"; about one run in 600 of the
+# short suites). Turning the guess off loses no scan and ends that failure.
+ASAN_TEST_OPTIONS = detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 test: build asan
 	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
 	$(TEST_ENV) $(CTEST) --test-dir $(BUILD)
-	$(TEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	$(TEST_ENV) ASAN_OPTIONS=$(ASAN_TEST_OPTIONS) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(ASAN_BUILD)
 	@if [ -n "$$CI" ] && [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${CI_FUZZ_SECONDS:-30}; fi
 

@@ -21,7 +21,8 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 mkdir -p "$work/corpus" fuzz/findings
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# intercept_tls_get_addr=0: see the Makefile's ASAN_TEST_OPTIONS.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 # The selection pass of Mesa's software renderer loses memory for every primitive it sees
 # (see docs/RELIABILITY.md): a long run grows, and nearly every input leaves blocks behind,
