@@ -78,7 +78,7 @@ CTEST = ctest --output-on-failure -j $(JOBS)
 # guess at the block's bounds. Here the guess finds no size and scans nothing, except when the
 # block's address ends in 0x010: then it reads a heap header as the bounds, and the leak check at
 # exit scans from address 0xe14 and dies ("Tracer caught signal 11"; about one run in 600 of the
-# short suites). Turning the guess off loses no scan and ends that failure.
+# regressions suite). Turning the guess off loses no scan and ends that failure.
 ASAN_TEST_OPTIONS = detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 test: build asan
 	@rm -rf $(TEST_DATA) && mkdir -p $(TEST_DATA)
