@@ -14,7 +14,7 @@
 #include <wx/intl.h>
 
 #include "document/XmlChars.h"
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 namespace Document {
 

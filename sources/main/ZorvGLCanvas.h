@@ -9,7 +9,7 @@
 
 #include "document/Utf8.h"
 #include "render/KeptFrame.h"
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 class wxComboBox;
 class wxFrame;

@@ -6,7 +6,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 namespace rapidxml {
 template <class Ch>

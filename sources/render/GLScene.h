@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include "scene/DrawExtent.h"
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 class Box;
 class GLUnurbs;

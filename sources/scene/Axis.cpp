@@ -3,7 +3,7 @@
 
 #include <GL/glew.h>
 
-#include "scene/Textout.h"
+#include "base/Textout.h"
 
 Axis::Axis(unsigned int name, float x, float y, float z, float w, float h)
     : VertexBox(x, y, z, w, h) {

@@ -2,7 +2,7 @@
 // re-inserts a cut object.
 #pragma once
 
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 class Box;
 

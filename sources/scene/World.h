@@ -16,7 +16,7 @@
 #include "scene/SceneDamage.h"
 #include "scene/Memory.h"
 #include "scene/SceneView.h"
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 class wxItemContainer;
 class GLUnurbs;  // as GLU declares it for C++

@@ -9,7 +9,7 @@
 #include "document/DocumentText.h"
 #include "objects/DrawStyle.h"
 #include "objects/Decorations.h"
-#include "scene/Textout.h"
+#include "base/Textout.h"
 
 // ---- Quadric -------------------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 using namespace Tool;
 

@@ -13,7 +13,7 @@
 #include "main/ZorvApp.h"
 #include "render/GLScene.h"
 #include "objects/Object.h"
-#include "scene/Tool.h"
+#include "base/Tool.h"
 #include "shapes/Quadric.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 class World;
 

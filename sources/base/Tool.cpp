@@ -1,5 +1,5 @@
 // Shared helpers of the scene: pick records, pixel-to-scene mapping, the number-to-text rule.
-#include "scene/Tool.h"
+#include "base/Tool.h"
 
 #include <charconv>
 #include <climits>

@@ -1,5 +1,5 @@
 // Stroke-font text through freeglut's Roman stroke font.
-#include "scene/Textout.h"
+#include "base/Textout.h"
 
 #include <GL/freeglut.h>
 
