@@ -2,12 +2,11 @@
 // and the actual document is kept in a file named after the test.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "DocumentCompare.h"
 #include "DocumentLiterals.h"
+#include "TestFiles.h"
 
 TEST(DocumentCompare, NamesTheFirstDifferingElementAndKeepsTheActualDocument) {
     EXPECT_TRUE(SameDocument(Doc::NewSphere(), Doc::NewSphere()));
@@ -23,6 +22,5 @@ TEST(DocumentCompare, NamesTheFirstDifferingElementAndKeepsTheActualDocument) {
 
     const std::string file = ActualDocumentPath();
     EXPECT_NE(message.find(file), std::string::npos) << message;
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), actual);
+    EXPECT_EQ(TestFiles::Read(file), actual);
 }

@@ -15,11 +15,11 @@
 #include <iostream>
 #include <new>
 #include <random>
-#include <sstream>
 
 #include <wx/dir.h>
 
 #include "DocumentFixture.h"
+#include "TestFiles.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "document/FileRead.h"
@@ -30,18 +30,6 @@ using namespace Doc;
 using DocumentFile = DocumentFixture;
 
 namespace {
-
-void WriteBytes(const wxString& path, const std::string& bytes) {
-    std::ofstream out(path.fn_str(), std::ios::binary);
-    out << bytes;
-}
-
-std::string ReadBytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int FilesIn(const wxString& dir) {
     wxArrayString files;
@@ -70,7 +58,7 @@ TEST_F(DocumentFile, ReadingJoinsLinesAndDetectsTheEncoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(Path("in.xml"), c.bytes);
+        TestFiles::Write(Path("in.xml"), c.bytes);
         wxString text = "old", reason;
         EXPECT_EQ(Document::ReadTextFile(Path("in.xml"), text, reason), c.result);
         if (c.result == ReadResult::Failed)
@@ -88,7 +76,7 @@ TEST_F(DocumentFile, BytesReadStraightFromTheFileAreTheBytesOfTheDecodedText) {
     // Both must give the same result, reason and bytes for every file.
     const auto compare = [&](const std::string& bytes, const std::string& what) {
         SCOPED_TRACE(what);
-        WriteBytes(Path("in.xml"), bytes);
+        TestFiles::Write(Path("in.xml"), bytes);
         wxString text, slowReason, fastReason;
         std::string fast = "old";
         const ReadResult slow = Document::ReadTextFile(Path("in.xml"), text, slowReason);
@@ -143,7 +131,7 @@ TEST_F(DocumentFile, BytesReadStraightFromTheFileAreTheBytesOfTheDecodedText) {
 TEST_F(DocumentFile, SpecialAndHugeFilesAnswerAtOnceWithTheirReason) {
     const auto sparse = [&](const char* name, off_t size) {
         const wxString path = Path(name);
-        WriteBytes(path, "");
+        TestFiles::Write(path, "");
         EXPECT_EQ(truncate(path.fn_str(), size), 0);
         return path;
     };
@@ -162,7 +150,7 @@ TEST_F(DocumentFile, SpecialAndHugeFilesAnswerAtOnceWithTheirReason) {
         return Path("socket.xml");
     };
     const auto bytes = [&](const char* name, const std::string& content) {
-        WriteBytes(Path(name), content);
+        TestFiles::Write(Path(name), content);
         return Path(name);
     };
     // A kernel file that states 4096 bytes and holds a few.
@@ -223,7 +211,7 @@ TEST_F(DocumentFile, MemoryRunningOutWhileReadingIsAnException) {
     GTEST_SKIP() << "an address-space limit cannot be combined with AddressSanitizer";
 #else
     const wxString path = Path("large.xml");
-    WriteBytes(path, "");
+    TestFiles::Write(path, "");
     ASSERT_EQ(truncate(path.fn_str(), off_t{512} << 20), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -272,7 +260,7 @@ TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
     wxString line, reason;
     ASSERT_TRUE(W().OnXMLFileSave(line));
     ASSERT_TRUE(Document::WriteSceneFile(Path("texts.xml"), line, reason)) << reason;
-    const std::string bytes = ReadBytes(Path("texts.xml"));
+    const std::string bytes = TestFiles::Read(Path("texts.xml"));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4);
     EXPECT_EQ(bytes.find('\r'), std::string::npos);
     EXPECT_NE(bytes.find("<m_Str>Line1&#10;Line2</m_Str>"), std::string::npos);
@@ -290,7 +278,7 @@ TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
     }
 
     // Documents written before, with raw tabs in a text, stay readable.
-    WriteBytes(
+    TestFiles::Write(
         Path("old.xml"),
         File(Form("Text", V("m_Str", "a\tb") + V("m_ScaleW", "1") + V("m_ScaleH", "1") + Colour() +
                               Doc::ObjectBlock({"0", "0", "1", "2", "2", "0", "0", "1", "0", "0",
@@ -329,13 +317,13 @@ TEST_F(DocumentFile, NulInTextsIsRefusedWhereItEnters) {
 }
 
 TEST_F(DocumentFile, WritingReplacesAnExistingFileWhole) {
-    WriteBytes(Path("doc.xml"), "old contents");
+    TestFiles::Write(Path("doc.xml"), "old contents");
     chmod(Path("doc.xml").fn_str(), 0640);
     wxString reason;
     ASSERT_TRUE(
         Document::WriteSceneFile(Path("doc.xml"), wxString::FromUTF8("<x>\xc3\xa4</x>"), reason))
         << reason;
-    EXPECT_EQ(ReadBytes(Path("doc.xml")),
+    EXPECT_EQ(TestFiles::Read(Path("doc.xml")),
               Doc::kDeclaration + "\n" + Doc::kRoot + "\n<x>\xc3\xa4</x>\n" + Doc::kEnd + "\n");
     struct stat st;
     ASSERT_EQ(stat(Path("doc.xml").fn_str(), &st), 0);
@@ -346,7 +334,7 @@ TEST_F(DocumentFile, WritingReplacesAnExistingFileWhole) {
 // The replacing file that every writer uses: appends, a header completed at the end, and an
 // uncommitted file that leaves nothing behind.
 TEST_F(DocumentFile, ReplacingFileWritesCompletesAndDiscards) {
-    WriteBytes(Path("out.bin"), "old");
+    TestFiles::Write(Path("out.bin"), "old");
     wxString reason;
     {
         Document::ReplacingFile file;
@@ -354,27 +342,27 @@ TEST_F(DocumentFile, ReplacingFileWritesCompletesAndDiscards) {
         ASSERT_TRUE(file.Write("....body", 8, reason));
         ASSERT_TRUE(file.WriteAt(0, "head", 4, reason));
         ASSERT_TRUE(file.Write("!", 1, reason));
-        EXPECT_EQ(ReadBytes(Path("out.bin")), "old");  // not before the commit
+        EXPECT_EQ(TestFiles::Read(Path("out.bin")), "old");  // not before the commit
         ASSERT_TRUE(file.Commit(reason)) << reason;
     }
-    EXPECT_EQ(ReadBytes(Path("out.bin")), "headbody!");
+    EXPECT_EQ(TestFiles::Read(Path("out.bin")), "headbody!");
     {
         Document::ReplacingFile file;
         ASSERT_TRUE(file.Create(Path("out.bin"), reason));
         ASSERT_TRUE(file.Write("new", 3, reason));
     }
-    EXPECT_EQ(ReadBytes(Path("out.bin")), "headbody!");
+    EXPECT_EQ(TestFiles::Read(Path("out.bin")), "headbody!");
     EXPECT_EQ(FilesIn(m_Dir), 1);
 }
 
 TEST_F(DocumentFile, FailedWritesLeaveTheTargetAsItWas) {
     // The target is a folder: the rename cannot replace it.
     wxFileName::Mkdir(Path("taken.xml"));
-    WriteBytes(Path("taken.xml") + "/inside", "keep");
+    TestFiles::Write(Path("taken.xml") + "/inside", "keep");
     wxString reason;
     EXPECT_FALSE(Document::WriteSceneFile(Path("taken.xml"), "<x/>", reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(ReadBytes(Path("taken.xml") + "/inside"), "keep");
+    EXPECT_EQ(TestFiles::Read(Path("taken.xml") + "/inside"), "keep");
     EXPECT_EQ(FilesIn(m_Dir), 0);  // no temporary file left beside it
 
     // A folder that does not exist: the system's reason.

@@ -5,8 +5,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -16,6 +14,7 @@
 #include "DocumentFixture.h"
 #include "FileSizeLimit.h"
 #include "RandomScene.h"
+#include "TestFiles.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "scene/Commands.h"
@@ -23,13 +22,6 @@
 using namespace Doc;
 
 namespace {
-
-std::string ReadBytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Real(float v) {
     char buffer[64];
@@ -100,7 +92,7 @@ TEST_F(DocumentWrite, TheFormatsExampleByteForByte) {
     ASSERT_TRUE(
         Document::WriteSceneFile(Path("example.xml"), wxString::FromUTF8(line.c_str()), reason))
         << reason;
-    const std::string bytes = ReadBytes(Path("example.xml"));
+    const std::string bytes = TestFiles::Read(Path("example.xml"));
     EXPECT_TRUE(SameDocument(File(NewSphere() + ExampleBezier()), bytes));
     EXPECT_EQ(bytes.substr(0, 5), "<?xml");  // no byte-order mark
 }
@@ -109,7 +101,8 @@ TEST_F(DocumentWrite, OnlyTheAxisGivesAnEmptyThirdLine) {
     EXPECT_EQ(SceneLine(), "");
     wxString reason;
     ASSERT_TRUE(Document::WriteSceneFile(Path("empty.xml"), "", reason));
-    EXPECT_EQ(ReadBytes(Path("empty.xml")), kDeclaration + "\n" + kRoot + "\n\n" + kEnd + "\n");
+    EXPECT_EQ(TestFiles::Read(Path("empty.xml")),
+              kDeclaration + "\n" + kRoot + "\n\n" + kEnd + "\n");
     // And it reads back as a scene with only the axis.
     W().OnMenu(Commands::NewSphere);
     EXPECT_TRUE(W().OnXMLFileOpen(Joined("")));
@@ -273,7 +266,7 @@ TEST_F(DocumentWrite, GermanLocaleWritesAndReadsTheSame) {
     EXPECT_TRUE(SameDocument(reference, again));
     EXPECT_TRUE(written);
     EXPECT_EQ(read, Document::ReadResult::Ok);
-    EXPECT_TRUE(SameDocument(File(reference), ReadBytes(Path("de.xml"))));
+    EXPECT_TRUE(SameDocument(File(reference), TestFiles::Read(Path("de.xml"))));
     EXPECT_FLOAT_EQ(reader.m_Objects->Item(1)->GetData()->GetCoords().x, -3.25f);
 }
 
@@ -296,12 +289,12 @@ TEST_F(DocumentWrite, TheUtf8SceneLineIsTheWideOneByteForByte) {
     wxString reason;
     ASSERT_TRUE(Document::WriteSceneFile(Path("wide.xml"), wide, reason)) << reason;
     ASSERT_TRUE(Document::WriteSceneFile(Path("utf8.xml"), utf8, reason)) << reason;
-    EXPECT_EQ(ReadBytes(Path("utf8.xml")), ReadBytes(Path("wide.xml")));
+    EXPECT_EQ(TestFiles::Read(Path("utf8.xml")), TestFiles::Read(Path("wide.xml")));
     Document::Utf8Text empty;
     ASSERT_TRUE(Document::WriteSceneFile(Path("empty.xml"), empty, reason)) << reason;
-    EXPECT_EQ(ReadBytes(Path("empty.xml")), std::string(Document::kDeclaration) + "\n" +
-                                                Document::kRootStart + "\n\n" + Document::kRootEnd +
-                                                "\n");
+    EXPECT_EQ(TestFiles::Read(Path("empty.xml")), std::string(Document::kDeclaration) + "\n" +
+                                                      Document::kRootStart + "\n\n" +
+                                                      Document::kRootEnd + "\n");
 
     // A character without a UTF-8 form: assembled, then refused by the writer with the wide
     // path's reason, and the file stays as it was.
@@ -316,7 +309,7 @@ TEST_F(DocumentWrite, TheUtf8SceneLineIsTheWideOneByteForByte) {
     EXPECT_FALSE(Document::WriteSceneFile(Path("utf8.xml"), utf8, reason));
     EXPECT_EQ(reason, wideReason);
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(ReadBytes(Path("utf8.xml")), ReadBytes(Path("wide.xml")));
+    EXPECT_EQ(TestFiles::Read(Path("utf8.xml")), TestFiles::Read(Path("wide.xml")));
 
     // A failing object: the bytes and their state are what they were, with the same box.
     W().m_Objects->Append(new FailingBox);
@@ -367,21 +360,21 @@ TEST_F(DocumentWrite, TheLineWrittenAsItIsMadeIsTheWholeLine) {
         Document::Utf8Text whole;
         ASSERT_TRUE(world->OnXMLFileSaveUtf8(whole));
         ASSERT_TRUE(Document::WriteSceneFile(Path("whole.xml"), whole, reason)) << reason;
-        const std::string expected = ReadBytes(Path("whole.xml"));
+        const std::string expected = TestFiles::Read(Path("whole.xml"));
         for (size_t block :
              {size_t{1}, size_t{7}, size_t{4096}, Document::SceneFileWriter::kBlock}) {
             SCOPED_TRACE(block);
-            std::ofstream(Path("streamed.xml").fn_str()) << "old";
+            TestFiles::Write(Path("streamed.xml"), "old");
             bool made = false, failed = true;
             ASSERT_TRUE(SaveStreamed(*world, Path("streamed.xml"), block, made, failed, reason))
                 << reason;
             EXPECT_TRUE(made);
             EXPECT_FALSE(failed);
-            EXPECT_EQ(ReadBytes(Path("streamed.xml")), expected);
+            EXPECT_EQ(TestFiles::Read(Path("streamed.xml")), expected);
         }
     }
     EXPECT_TRUE(m_View.m_Messages.empty());
-    const std::string kept = ReadBytes(Path("streamed.xml"));
+    const std::string kept = TestFiles::Read(Path("streamed.xml"));
     const wxArrayString files = FilesIn(m_Dir);
     const auto expectRefused = [&](size_t block, const wxString& why) {
         bool made = true, failed = false;
@@ -391,7 +384,7 @@ TEST_F(DocumentWrite, TheLineWrittenAsItIsMadeIsTheWholeLine) {
         EXPECT_TRUE(failed);
         EXPECT_EQ(reason, why);
         EXPECT_TRUE(m_View.m_Messages.empty());
-        EXPECT_EQ(ReadBytes(Path("streamed.xml")), kept);
+        EXPECT_EQ(TestFiles::Read(Path("streamed.xml")), kept);
         EXPECT_EQ(FilesIn(m_Dir), files);
     };
 
@@ -424,6 +417,6 @@ TEST_F(DocumentWrite, TheLineWrittenAsItIsMadeIsTheWholeLine) {
     ASSERT_EQ(m_View.m_Messages.size(), 1u);
     EXPECT_EQ(m_View.m_Messages[0].text,
               "Error saving XML ZORV file. Error description:disk on fire");
-    EXPECT_EQ(ReadBytes(Path("streamed.xml")), kept);
+    EXPECT_EQ(TestFiles::Read(Path("streamed.xml")), kept);
     EXPECT_EQ(FilesIn(m_Dir), files);
 }

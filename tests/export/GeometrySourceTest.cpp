@@ -3,8 +3,6 @@
 // it at that object. Either way the user is told why, files already there stay as they
 // were, nothing is left beside them, and the source is gone (the context's state restored)
 // before the message shows.
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +12,12 @@
 #include <wx/dir.h>
 
 #include "ExportFixture.h"
+#include "TestFiles.h"
 #include "scene/Commands.h"
 #include "scene/GeometrySource.h"
 #include "scene/World.h"
 
 namespace {
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // One triangle for every object, until the capture numbered failAt (from 0) fails.
 class ScriptedSource final : public GeometrySource {
@@ -82,7 +76,7 @@ TEST_F(GeometrySourceFailures, ExportStopsAndLeavesTheFolderAsItWas) {
             W().m_Zoom = 7.0f;
             // Earlier exports in the folder, which must survive.
             for (const char* name : {"scene.obj", "scene.mtl", "scene.stl"})
-                std::ofstream(File(name)) << "earlier " << name;
+                TestFiles::Write(File(name), std::string("earlier ") + name);
             wxArrayString before;
             wxDir::GetAllFiles(wxString::FromUTF8(m_Dir), &before, wxEmptyString,
                                wxDIR_FILES | wxDIR_HIDDEN);
@@ -112,6 +106,6 @@ TEST_F(GeometrySourceFailures, ExportStopsAndLeavesTheFolderAsItWas) {
                                wxDIR_FILES | wxDIR_HIDDEN);
             EXPECT_EQ(after, before);
             for (const char* name : {"scene.obj", "scene.mtl", "scene.stl"})
-                EXPECT_EQ(Bytes(File(name)), std::string("earlier ") + name);
+                EXPECT_EQ(TestFiles::Read(File(name)), std::string("earlier ") + name);
         }
 }

@@ -10,8 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <wx/dir.h>
@@ -19,14 +17,10 @@
 #include <wx/msgdlg.h>
 
 #include "../gui/GuiHarness.h"
+#include "TestFiles.h"
 #include "main/WindowIds.h"
 
 namespace {
-
-std::string Bytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsRoot() {
     return geteuid() == 0;
@@ -69,7 +63,7 @@ protected:
         wxDir::GetAllFiles(m_Dir, &before, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
         std::vector<std::string> bytes;
         for (const wxString& f : before)
-            bytes.push_back(Bytes(f));
+            bytes.push_back(TestFiles::Read(f));
         for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
             SCOPED_TRACE(id == WindowId::ExportObj ? "OBJ" : "STL");
             m_Frame->m_Shown.clear();
@@ -88,7 +82,7 @@ protected:
         wxDir::GetAllFiles(m_Dir, &after, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
         EXPECT_EQ(after, before);
         for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-            EXPECT_EQ(Bytes(after[i]), bytes[i]) << after[i];
+            EXPECT_EQ(TestFiles::Read(after[i]), bytes[i]) << after[i];
     }
 
     wxString m_Dir;
@@ -110,7 +104,7 @@ TEST_F(ExportFaults, FullDisk) {
     ASSERT_TRUE(Mount(false));
     // Earlier exports of a small scene stay as they were when the large one cannot be written.
     for (const char* name : {"scene.obj", "scene.mtl", "scene.stl"})
-        std::ofstream(File(name).fn_str()) << "earlier " << name;
+        TestFiles::Write(File(name), std::string("earlier ") + name);
     ExpectRefused();
 }
 
@@ -122,6 +116,6 @@ TEST_F(ExportFaults, WrittenWhenTheFaultIsGone) {
         EXPECT_TRUE(m_Frame->m_Shown.empty());
         EXPECT_TRUE(Field(4).StartsWith("Scene exported as ")) << Field(4);
     }
-    EXPECT_GT(Bytes(File("scene.obj")).size(), 64u * 1024);
-    EXPECT_GT(Bytes(File("scene.stl")).size(), 64u * 1024);
+    EXPECT_GT(TestFiles::Read(File("scene.obj")).size(), 64u * 1024);
+    EXPECT_GT(TestFiles::Read(File("scene.stl")).size(), 64u * 1024);
 }

@@ -26,10 +26,6 @@
 namespace {
 
 using TestFiles::Write;
-std::string Bytes(const wxString& path) {
-    return TestFiles::Read(path);
-}
-
 std::vector<wxString> Entries(const wxString& dir) {
     wxArrayString files;
     wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
@@ -136,7 +132,7 @@ TEST_F(FileSystemFaults, FullDiskKeepsTheOldFileAndNamesTheCause) {
 
         const wxString told = Run(target, path);
         EXPECT_TRUE(told.Contains(kNoSpace)) << told;
-        EXPECT_EQ(Bytes(path), old);
+        EXPECT_EQ(TestFiles::Read(path), old);
         EXPECT_EQ(Entries(m_Disk).size(), 2u) << "a temporary file was left behind";
         if (target.command == wxID_SAVEAS) {
             ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
@@ -147,7 +143,7 @@ TEST_F(FileSystemFaults, FullDiskKeepsTheOldFileAndNamesTheCause) {
         // With room again the same command writes the whole file: the refusal was the disk's.
         ASSERT_TRUE(wxRemoveFile(m_Disk + "/filler"));
         EXPECT_EQ(Run(target, path), "");
-        const std::string written = Bytes(path);
+        const std::string written = TestFiles::Read(path);
         EXPECT_EQ(written.compare(0, std::strlen(target.magic), target.magic), 0);
         if (target.command == wxID_SAVEAS)
             EXPECT_EQ(Field(4), "File saved OK");
@@ -167,7 +163,7 @@ TEST_F(FileSystemFaults, LongNamesAreWritten) {
         ASSERT_EQ(name.length(), 250u);
         const wxString path = m_Dir + "/" + name;
         EXPECT_EQ(Run(target, path), "");
-        const std::string written = Bytes(path);
+        const std::string written = TestFiles::Read(path);
         EXPECT_EQ(written.compare(0, std::strlen(target.magic), target.magic), 0);
         EXPECT_EQ(Entries(m_Dir).size(), 1u);
         wxRemoveFile(path);
@@ -195,7 +191,7 @@ TEST_F(FileSystemFaults, SymbolicLinksKeepTheirTargetsNameModeAndOwner) {
         struct stat st;
         ASSERT_EQ(lstat(link.fn_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
-        const std::string written = Bytes(linked);
+        const std::string written = TestFiles::Read(linked);
         EXPECT_EQ(written.compare(0, std::strlen(target.magic), target.magic), 0);
         ASSERT_EQ(stat(linked.fn_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -219,7 +215,7 @@ TEST_F(FileSystemFaults, SavedOkOnlyOnceTheDocumentIsInPlace) {
         if (field != 4 || text != "File saved OK")
             return;
         ++said;
-        const std::string bytes = Bytes(path);
+        const std::string bytes = TestFiles::Read(path);
         EXPECT_GT(bytes.size(), 4096u);
         EXPECT_EQ(bytes.substr(bytes.size() - 12), "</zorvroot>\n");
     };

@@ -6,9 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include <wx/dir.h>
@@ -18,14 +16,10 @@
 #include "DocumentLiterals.h"
 #include "FileSizeLimit.h"
 #include "GuiHarness.h"
+#include "TestFiles.h"
 #include "main/WindowIds.h"
 
 namespace {
-
-std::string Bytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // An empty scene's document.
 const std::string kOriginal = Doc::File("");
@@ -49,7 +43,7 @@ protected:
     }
 
     wxString File(const char* name) const { return m_Dir + "/" + name; }
-    void WriteOriginal(const wxString& path) { std::ofstream(path.fn_str()) << kOriginal; }
+    void WriteOriginal(const wxString& path) { TestFiles::Write(path, kOriginal); }
 
     // Save As, then Save, to path while the fault holds: each shows the box with a reason,
     // leaves "Error when saving", and leaves the folder as it was.
@@ -89,7 +83,7 @@ TEST_F(SaveFaults, FolderWithoutWritePermission) {
     const wxString path = File("scene.xml");
     WriteOriginal(path);
     ASSERT_EQ(chmod(m_Dir.fn_str(), 0500), 0);
-    ExpectRefused(path, [&] { EXPECT_EQ(Bytes(path), kOriginal); });
+    ExpectRefused(path, [&] { EXPECT_EQ(TestFiles::Read(path), kOriginal); });
 }
 
 TEST_F(SaveFaults, ReadOnlyDocument) {
@@ -99,7 +93,7 @@ TEST_F(SaveFaults, ReadOnlyDocument) {
     WriteOriginal(path);
     ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
     ExpectRefused(path, [&] {
-        EXPECT_EQ(Bytes(path), kOriginal);
+        EXPECT_EQ(TestFiles::Read(path), kOriginal);
         struct stat st;
         ASSERT_EQ(stat(path.fn_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0444u);
@@ -113,7 +107,7 @@ TEST_F(SaveFaults, TargetIsAFolder) {
     WriteOriginal(inside);
     ExpectRefused(path, [&] {
         EXPECT_TRUE(wxDirExists(path));
-        EXPECT_EQ(Bytes(inside), kOriginal);
+        EXPECT_EQ(TestFiles::Read(inside), kOriginal);
     });
 }
 
@@ -121,7 +115,7 @@ TEST_F(SaveFaults, FullDisk) {
     const wxString path = File("scene.xml");
     WriteOriginal(path);
     FileSizeLimit limit(4096);
-    ExpectRefused(path, [&] { EXPECT_EQ(Bytes(path), kOriginal); });
+    ExpectRefused(path, [&] { EXPECT_EQ(TestFiles::Read(path), kOriginal); });
 }
 
 // The same document is written once the fault is gone: the refusals above are the faults'
@@ -133,5 +127,5 @@ TEST_F(SaveFaults, WrittenWhenTheFaultIsGone) {
     Command(wxID_SAVEAS);
     EXPECT_TRUE(m_Frame->m_Shown.empty());
     EXPECT_EQ(Field(4), "File saved OK");
-    EXPECT_GT(Bytes(path).size(), 4096u);
+    EXPECT_GT(TestFiles::Read(path).size(), 4096u);
 }

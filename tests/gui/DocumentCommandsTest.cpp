@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <wx/file.h>
@@ -18,22 +17,12 @@
 #include "DocumentLiterals.h"
 #include "GuiHarness.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "main/WindowIds.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
 
-namespace {
-
-std::string Bytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const wxString& path, const std::string& bytes) {
-    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class DocumentCommandsTest : public GuiTest {
 protected:
@@ -63,7 +52,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes)
     EXPECT_EQ(q.wildcard, " (*.xml)|*.xml");
     EXPECT_EQ(q.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 
-    const std::string first = Bytes(path);
+    const std::string first = TestFiles::Read(path);
     const std::string head = Doc::kDeclaration + "\n" + Doc::kRoot + "\n";
     EXPECT_EQ(first.rfind(head + "<zorvform form = \"Sphere\">", 0), 0u) << first;
     EXPECT_EQ(first.substr(first.size() - 13), "\n" + Doc::kEnd + "\n");
@@ -75,7 +64,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDocumentAndSaveRewritesTheSameBytes)
     wxRemoveFile(path);
     Command(wxID_SAVE);
     EXPECT_EQ(m_Frame->m_Questions.size(), 1u) << "Save asked for a path";
-    EXPECT_TRUE(SameDocument(first, Bytes(path)));
+    EXPECT_TRUE(SameDocument(first, TestFiles::Read(path)));
 }
 
 TEST_F(DocumentCommandsTest, CancelledSaveAsAndOpenChangeNothing) {
@@ -146,7 +135,7 @@ TEST_F(DocumentCommandsTest, FailedOpenKeepsSceneFileNameAndSaveItem) {
         SCOPED_TRACE(c.name);
         const wxString path = m_Dir.File(c.name);
         if (c.content)
-            Write(path, c.content);
+            TestFiles::Write(path, c.content);
         m_Frame->GetApplicationMenu()->Enable(wxID_SAVE, false);
         m_Frame->m_Shown.clear();
         LogCapture log;
@@ -170,7 +159,7 @@ TEST_F(DocumentCommandsTest, FailedOpenKeepsSceneFileNameAndSaveItem) {
     EXPECT_EQ(Field(4), "Error when opening");
     // A later Save still writes the scene to the document that was last opened or saved.
     Command(wxID_SAVE);
-    EXPECT_NE(Bytes(good).find("form = \"Cone\""), std::string::npos);
+    EXPECT_NE(TestFiles::Read(good).find("form = \"Cone\""), std::string::npos);
 }
 
 // A document within the size bound that does not fit the memory left: the open error box,
@@ -182,7 +171,7 @@ TEST_F(DocumentCommandsTest, OpenThatRunsOutOfMemoryShowsTheOpenErrorBox) {
     Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     const wxString path = m_Dir.File("large.xml");
-    Write(path, "");
+    TestFiles::Write(path, "");
     ASSERT_EQ(truncate(path.fn_str(), off_t{512} << 20), 0);
     m_Frame->m_Paths = {path};
     {
@@ -263,20 +252,20 @@ TEST_F(DocumentCommandsTest, AnAddedExtensionThatMeetsAFileAsksBeforeReplacingIt
     // The dialog's own overwrite prompt saw "t1", not the "t1.xml" that would be written.
     Command(WindowId::Sphere);
     const wxString existing = m_Dir.File("t1.xml");
-    Write(existing, "keep me");
+    TestFiles::Write(existing, "keep me");
     m_Frame->m_Paths = {m_Dir.File("t1")};
     m_Frame->m_ReplaceAnswers = {false};
     Command(wxID_SAVEAS);
     ASSERT_EQ(m_Frame->m_ReplaceQuestions.size(), 1u);
     EXPECT_EQ(m_Frame->m_ReplaceQuestions[0], existing);
-    EXPECT_EQ(Bytes(existing), "keep me");
+    EXPECT_EQ(TestFiles::Read(existing), "keep me");
     EXPECT_TRUE(m_Frame->GetFileName().empty()) << "a declined replace is a cancelled dialog";
 
     m_Frame->m_Paths = {m_Dir.File("t1")};
     m_Frame->m_ReplaceAnswers = {true};
     Command(wxID_SAVEAS);
     EXPECT_EQ(m_Frame->m_ReplaceQuestions.size(), 2u);
-    EXPECT_NE(Bytes(existing).find("form = \"Sphere\""), std::string::npos);
+    EXPECT_NE(TestFiles::Read(existing).find("form = \"Sphere\""), std::string::npos);
     EXPECT_EQ(m_Frame->GetFileName(), existing);
 
     // A name typed with its extension was the dialog's to confirm: no second question.

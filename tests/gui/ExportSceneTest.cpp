@@ -2,8 +2,6 @@
 // their dialogs, the extension a bare name gets (and the question before that completed
 // name replaces a file), and a scene holding every kind exported as OBJ and STL that assimp
 // and admesh read.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <wx/defs.h>
@@ -14,18 +12,12 @@
 
 #include "GuiHarness.h"
 #include "Importers.h"
+#include "TestFiles.h"
 #include "main/WindowIds.h"
 #include "surfaces/CtrlPoint.h"
 #include "surfaces/Surface.h"
 
-namespace {
-
-std::string Bytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class ExportScene : public GuiTest {
 protected:
@@ -137,13 +129,13 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
 
 TEST_F(ExportScene, CompletedNameReplacesAFileOnlyWhenTheUserAgrees) {
     Command(WindowId::Sphere);
-    std::ofstream(File("scene.stl").fn_str()) << "kept";
+    TestFiles::Write(File("scene.stl"), "kept");
     m_Frame->m_Paths = {File("scene")};
     m_Frame->m_ReplaceAnswers = {false};
     Command(WindowId::ExportStl);
     ASSERT_EQ(m_Frame->m_ReplaceQuestions.size(), 1u);
     EXPECT_EQ(m_Frame->m_ReplaceQuestions[0], File("scene.stl"));
-    EXPECT_EQ(Bytes(File("scene.stl")), "kept");
+    EXPECT_EQ(TestFiles::Read(File("scene.stl")), "kept");
 
     m_Frame->m_Paths = {File("scene")};
     m_Frame->m_ReplaceAnswers = {true};

@@ -3,8 +3,6 @@
 // selection decorations, PNG's transparent black, and an export that cannot be written.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <wx/filedlg.h>
@@ -12,15 +10,11 @@
 #include <wx/image.h>
 
 #include "GuiHarness.h"
+#include "TestFiles.h"
 #include "main/WindowIds.h"
 #include "objects/Object.h"
 
 namespace {
-
-std::string Bytes(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsDecoration(unsigned char r, unsigned char g, unsigned char b) {
     const bool yellow = r > 200 && g > 200 && b < 90;  // dashed selection frame
@@ -84,7 +78,7 @@ TEST_F(GuiTest, ExportWritesTheCommandsFormatOfTheCanvasWithoutDecorations) {
         EXPECT_EQ(q.wildcard, format.wildcard);
         EXPECT_EQ(q.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 
-        const std::string bytes = Bytes(path);
+        const std::string bytes = TestFiles::Read(path);
         ASSERT_EQ(bytes.compare(0, std::strlen(format.magic), format.magic), 0);
         wxImage image(path, wxBITMAP_TYPE_ANY);
         ASSERT_TRUE(image.IsOk());

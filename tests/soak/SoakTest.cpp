@@ -20,6 +20,7 @@
 
 #include "SceneTest.h"
 #include "GLTestContext.h"
+#include "DocumentCompare.h"
 #include "ItemList.h"
 #include "RecordingView.h"
 #include "document/DocumentFile.h"
@@ -58,19 +59,6 @@ bool HasLossyText(const World& world, bool lineBreaks) {
             return true;
     }
     return false;
-}
-
-// Where two documents first differ, shown around that place rather than whole.
-::testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
-    if (a == b)
-        return ::testing::AssertionSuccess();
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    const std::size_t from = i > 80 ? i - 80 : 0;
-    return ::testing::AssertionFailure()
-           << "documents differ at byte " << i << " (sizes " << a.size() << ", " << b.size()
-           << "):\n  " << a.substr(from, 160) << "\n  " << b.substr(from, 160);
 }
 
 class Soak : public SceneTest<400, 300> {
@@ -254,7 +242,7 @@ protected:
         wxString again;
         ASSERT_TRUE(m_World->OnXMLFileSave(again));
         if (!lossy) {
-            ASSERT_TRUE(SameBytes(Utf8(again), Utf8(line)));
+            ASSERT_TRUE(SameDocument(Utf8(again), Utf8(line)));
         }
     }
 
@@ -331,7 +319,7 @@ protected:
         wxString again;
         ASSERT_TRUE(copy.OnXMLFileSave(again));
         if (!HasLossyText(*m_World, false)) {
-            ASSERT_TRUE(SameBytes(Utf8(again), Utf8(line))) << "step " << step;
+            ASSERT_TRUE(SameDocument(Utf8(again), Utf8(line))) << "step " << step;
         }
     }
 

@@ -6,19 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
 #include <wx/filename.h>
 #include <wx/string.h>
 
-namespace {
+#include "TestFiles.h"
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
 // "12" or "12/3/4" as an index from 0; OBJ counts from 1.
 int Index(const std::string& token) {
@@ -94,7 +90,7 @@ ObjFile ReadObj(const std::string& path) {
 
 StlFile ReadStl(const std::string& path) {
     StlFile stl;
-    const std::string bytes = Slurp(path);
+    const std::string bytes = TestFiles::Read(path);
     if (bytes.size() < 84)
         return stl;
     stl.header = bytes.substr(0, 80);
