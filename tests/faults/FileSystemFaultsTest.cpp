@@ -26,6 +26,7 @@
 namespace {
 
 using TestFiles::Write;
+
 std::vector<wxString> Entries(const wxString& dir) {
     wxArrayString files;
     wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);

@@ -79,7 +79,8 @@ protected:
 
 TEST_F(SaveFaults, FolderWithoutWritePermission) {
     if (IsRoot())
-        GTEST_SKIP() << "running as root, which writes into any folder";
+        GTEST_SKIP() << "running as root, which writes into any folder (faults_unprivileged runs "
+                        "this test as a user without privileges)";
     const wxString path = File("scene.xml");
     WriteOriginal(path);
     ASSERT_EQ(chmod(m_Dir.fn_str(), 0500), 0);
@@ -88,7 +89,8 @@ TEST_F(SaveFaults, FolderWithoutWritePermission) {
 
 TEST_F(SaveFaults, ReadOnlyDocument) {
     if (IsRoot())
-        GTEST_SKIP() << "running as root, which writes any file";
+        GTEST_SKIP() << "running as root, which writes any file (faults_unprivileged runs this "
+                        "test as a user without privileges)";
     const wxString path = File("scene.xml");
     WriteOriginal(path);
     ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
