@@ -24,6 +24,7 @@ test_packages=(
   xvfb xauth x11-utils x11-apps imagemagick xdotool valgrind
   libgtest-dev libgmock-dev libbenchmark-dev
   assimp-utils admesh  # the export tests hand OBJ and STL files to real importers
+  libxml2-utils  # xmllint: the saved documents are well-formed for another XML reader
   clang libclang-rt-14-dev clang-format clang-tidy locales
   desktop-file-utils openbox libxtst-dev  # the desktop suite drives the editor with XTest
   libxdamage-dev  # the window benchmark (scripts/guibench.sh) sees the canvas's updates

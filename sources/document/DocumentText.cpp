@@ -229,6 +229,15 @@ void AppendString(wxString& text, const char* name, const wxString& value) {
     CloseTag(text, name);
 }
 
+wxString WithoutUnstorable(const wxString& text) {
+    wxString kept;
+    kept.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+        if (!IsUnstorable(*it))
+            kept += *it;
+    return kept;
+}
+
 wxString Description(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return _("there is not enough memory for this document");

@@ -46,6 +46,17 @@ void AppendFlag(wxString& text, const char* name, bool value);
 // as character references; throws Error for a text holding U+0000.
 void AppendString(wxString& text, const char* name, const wxString& value);
 
+// Whether c is a character that XML 1.0 cannot hold in any form, neither as itself nor as a
+// character reference: U+0000 and the C0 controls other than tab, line feed and carriage
+// return (U+0001 to U+0008, U+000B, U+000C, U+000E to U+001F). Other programs refuse a
+// document holding one, and the parser ends the document at a U+0000.
+inline bool IsUnstorable(wxUniChar c) {
+    const wxUniChar::value_type v = c.GetValue();
+    return v < 0x20 && v != '\t' && v != '\n' && v != '\r';
+}
+// text without its unstorable characters.
+wxString WithoutUnstorable(const wxString& text);
+
 // Walks the children of a block by position; Take() throws when the block has fewer
 // children than its table.
 class Values {

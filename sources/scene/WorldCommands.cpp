@@ -7,6 +7,7 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 
+#include "document/DocumentText.h"
 #include "scene/Axis.h"
 #include "scene/Commands.h"
 #include "scene/World.h"
@@ -129,10 +130,11 @@ void World::OnMenu(int code) {
 }
 
 void World::OnText(const wxString& entered) {
-    // U+0000 cannot be stored in a document (the parser ends there): it is dropped here, where
-    // a text enters the scene, so that every scene can be saved and read back.
-    wxString text = entered;
-    text.Replace(wxString(wxUniChar(0)), wxString());
+    // U+0000 and the other control characters that no XML document can hold are dropped
+    // here, where a text enters the scene, so that every scene is saved as a document that
+    // this program and every other XML reader read back. (None of them has a stroke glyph:
+    // the text draws and measures the same without them.)
+    const wxString text = Document::WithoutUnstorable(entered);
     if (text.empty())
         return;
     const SelectionTouch touch(*this);

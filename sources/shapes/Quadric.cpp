@@ -296,7 +296,10 @@ void Text::Save(wxString& text) {
 
 void Text::Load(XmlNode* node) {
     Document::Values values(node, "Text");
-    SetText(Document::ReadText(values.Take()));
+    // A document written before the program dropped them at entry may hold control
+    // characters that XML cannot carry: they go as they go at entry, so that saving the
+    // scene again writes a document every XML reader takes.
+    SetText(Document::WithoutUnstorable(Document::ReadText(values.Take())));
     LoadScalesAndBlocks(*this, values);
 }
 

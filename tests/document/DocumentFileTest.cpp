@@ -19,6 +19,7 @@
 #include <wx/dir.h>
 
 #include "DocumentFixture.h"
+#include "Importers.h"
 #include "TestFiles.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
@@ -238,25 +239,42 @@ TEST_F(DocumentFile, MemoryRunningOutWhileReadingIsAnException) {
 #endif
 }
 
-// Texts with control characters come back exactly through a real file: line breaks and tabs
-// are written as character references, so the document keeps its four lines.
+// Texts with control characters through a real file: line breaks and tabs come back
+// exactly, written as character references so that the document keeps its four lines; the
+// controls that XML cannot hold in any form are dropped where the text is entered, and the
+// file is a well-formed document for another XML reader (xmllint) as well.
 TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
-    const wxString texts[] = {
-        "Line1\nLine2",
-        "a\r\nb",
-        "cr\ronly",
-        "\tindented\t",
-        "\n",
-        "\t\r\n",
-        wxString::FromUTF8("\xc3\xa9\n\xe2\x82\xac"),
-        "x\x01y\x1Fz\x7F",
-        "&#10; as typed",
-        "<a>&amp;\n</a>",
+    struct Case {
+        wxString entered, kept;
+    } const texts[] = {
+        {"Line1\nLine2", "Line1\nLine2"},
+        {"a\r\nb", "a\r\nb"},
+        {"cr\ronly", "cr\ronly"},
+        {"\tindented\t", "\tindented\t"},
+        {"\n", "\n"},
+        {"\t\r\n", "\t\r\n"},
+        {wxString::FromUTF8("\xc3\xa9\n\xe2\x82\xac"),
+         wxString::FromUTF8("\xc3\xa9\n\xe2\x82\xac")},
+        {"x\x01y\x1Fz\x7F", "xyz\x7F"},  // DEL is a character XML holds
+        {"\x02\x03\x04\x05\x06\x07\x08|\x0B\x0C|\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17"
+         "\x18\x19\x1A\x1B\x1C\x1D\x1E|\x20",
+         "||| "},
+        {"&#10; as typed", "&#10; as typed"},
+        {"<a>&amp;\n</a>", "<a>&amp;\n</a>"},
     };
-    for (const wxString& entered : texts) {
-        SCOPED_TRACE(std::string(entered.utf8_str()));
-        W().OnText(entered);
+    for (const Case& c : texts) {
+        SCOPED_TRACE(std::string(c.entered.utf8_str()));
+        W().OnText(c.entered);
     }
+    // A text of controls alone is no text: nothing is made of it.
+    W().OnText("\x01\x1F");
+    ASSERT_EQ(Count(), 1 + static_cast<int>(std::size(texts)));
+    // They have no glyph: the text is as wide without them.
+    Text plain(1);
+    plain.SetText("xyz\x7F");
+    plain.ChangeDimensions(2.0f, 2.0f);
+    EXPECT_EQ(dynamic_cast<const Text*>(Nth(8))->m_w, plain.m_w);
+
     wxString line, reason;
     ASSERT_TRUE(W().OnXMLFileSave(line));
     ASSERT_TRUE(Document::WriteSceneFile(Path("texts.xml"), line, reason)) << reason;
@@ -265,6 +283,8 @@ TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
     EXPECT_EQ(bytes.find('\r'), std::string::npos);
     EXPECT_NE(bytes.find("<m_Str>Line1&#10;Line2</m_Str>"), std::string::npos);
     EXPECT_NE(bytes.find("<m_Str>&#9;indented&#9;</m_Str>"), std::string::npos);
+    const ::Run lint = RunCommand("xmllint --noout '" + Path("texts.xml").utf8_string() + "'");
+    EXPECT_EQ(lint.status, 0) << lint.out;
 
     wxString text;
     ASSERT_EQ(Document::ReadTextFile(Path("texts.xml"), text, reason), ReadResult::Ok);
@@ -274,7 +294,7 @@ TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
     for (size_t i = 0; i < std::size(texts); ++i) {
         const Text* read = dynamic_cast<const Text*>(again.GetObjects()->Item(i + 1)->GetData());
         ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->m_Str, texts[i]) << "text " << i;
+        EXPECT_EQ(read->m_Str, texts[i].kept) << "text " << i;
     }
 
     // Documents written before, with raw tabs in a text, stay readable.
@@ -286,6 +306,38 @@ TEST_F(DocumentFile, TextsWithControlCharactersSurviveARoundTrip) {
     ASSERT_EQ(Document::ReadTextFile(Path("old.xml"), text, reason), ReadResult::Ok);
     ASSERT_TRUE(again.OnXMLFileOpen(text));
     EXPECT_EQ(dynamic_cast<const Text*>(again.GetObjects()->Item(1)->GetData())->m_Str, "a\tb");
+}
+
+// A document written before the controls were dropped at entry, holding them raw and as
+// character references, still opens: the texts come without them (and keep their stored
+// size), and saving the scene again writes a document xmllint takes.
+TEST_F(DocumentFile, DocumentsHoldingControlCharactersStillOpen) {
+    const auto text = [](const std::string& str) {
+        return Form("Text", V("m_Str", str) + V("m_ScaleW", "1") + V("m_ScaleH", "1") + Colour() +
+                                Doc::ObjectBlock({"0", "0", "1", "7.5", "2", "0", "0", "1", "0",
+                                                  "0", "512", "384", "0", "0"}));
+    };
+    const std::string old = File(text("a\x01"
+                                      "b\x1F") +
+                                 text("&#1;c&#x1f;d&#11;") + text("\x0C\x08"));
+    TestFiles::Write(Path("old.xml"), old);
+    const ::Run refused = RunCommand("xmllint --noout '" + Path("old.xml").utf8_string() + "'");
+    ASSERT_NE(refused.status, 0) << "the fixture must be what other XML readers refuse";
+
+    wxString read, reason;
+    ASSERT_EQ(Document::ReadTextFile(Path("old.xml"), read, reason), ReadResult::Ok);
+    ASSERT_TRUE(W().OnXMLFileOpen(read));
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(dynamic_cast<const Text*>(Nth(1))->m_Str, "ab");
+    EXPECT_EQ(dynamic_cast<const Text*>(Nth(2))->m_Str, "cd");
+    EXPECT_EQ(dynamic_cast<const Text*>(Nth(3))->m_Str, "");
+    EXPECT_EQ(Nth(1)->m_w, 7.5f);
+
+    wxString line;
+    ASSERT_TRUE(W().OnXMLFileSave(line));
+    ASSERT_TRUE(Document::WriteSceneFile(Path("again.xml"), line, reason)) << reason;
+    const ::Run lint = RunCommand("xmllint --noout '" + Path("again.xml").utf8_string() + "'");
+    EXPECT_EQ(lint.status, 0) << lint.out;
 }
 
 // U+0000 never reaches a document: the text command drops it, a document carrying it is
