@@ -3,13 +3,18 @@
 // right where a call fails: the toolkit's logging would overwrite it before it is read.
 #include "document/ReplacingFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -53,18 +58,89 @@ bool ResolveLinks(std::string path, std::string& target) {
     return false;
 }
 
-// ".name.XXXXXX", the name cut (at a character boundary of its UTF-8) so that the whole
-// stays within the longest name a folder entry may have.
-std::string TemporaryName(const std::string& name, unsigned int suffix) {
+// ".name.PID.XXXXXX": the writer's process id and six hex digits, the name cut (at a
+// character boundary of its UTF-8) so that the whole stays within the longest name a folder
+// entry may have. The process id lets a later save tell a file its writer abandoned (killed
+// before it could remove it) from one that is being written.
+std::string TemporaryName(const std::string& name, long pid, unsigned int suffix) {
     constexpr size_t kNameMax = NAME_MAX;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, ".%06x", suffix & 0xFFFFFFu);
+    char tail[32];
+    std::snprintf(tail, sizeof tail, ".%ld.%06x", pid, suffix & 0xFFFFFFu);
     const size_t room = kNameMax - 1 - std::char_traits<char>::length(tail);
     size_t keep = name.size() < room ? name.size() : room;
     while (keep > 0 && keep < name.size() &&
            (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
     return "." + name.substr(0, keep) + tail;
+}
+
+// The process id and suffix of entry when it is named exactly as TemporaryName names a
+// temporary file of name: the pid in plain decimal, six lower-case hex digits.
+bool IsTemporaryOf(const std::string& name, const char* entry, long& pid) {
+    const std::string e(entry);
+    const size_t dot = e.rfind('.');
+    if (dot == std::string::npos || e.size() - dot != 7)
+        return false;
+    unsigned int suffix = 0;
+    for (size_t i = dot + 1; i < e.size(); ++i) {
+        const char c = e[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+        suffix = suffix * 16 + static_cast<unsigned int>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    const size_t pidDot = dot == 0 ? std::string::npos : e.rfind('.', dot - 1);
+    if (pidDot == std::string::npos || dot - pidDot < 2 || dot - pidDot > 11 ||
+        e[pidDot + 1] == '0')
+        return false;
+    pid = 0;
+    for (size_t i = pidDot + 1; i < dot; ++i) {
+        if (e[i] < '0' || e[i] > '9')
+            return false;
+        pid = pid * 10 + (e[i] - '0');
+    }
+    return pid <= INT_MAX && TemporaryName(name, pid, suffix) == e;
+}
+
+// Removes the temporary files of name in folder whose writer is provably gone: named
+// exactly as this program names them for this target, written by a process that no longer
+// exists (nor is this one), a regular file of this user with no other name, and locked by
+// nobody (a writer holds a lock on its file while it writes, which also covers a writer that
+// this system's process ids cannot see, on another machine or in another namespace). Anything
+// else is left as it is; a failure only leaves the file where it was.
+void RemoveAbandoned(int folder, const std::string& name) {
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* dir = fdopendir(listing);
+    if (!dir) {
+        close(listing);
+        return;
+    }
+    std::vector<std::string> abandoned;
+    while (const dirent* entry = readdir(dir)) {
+        long pid = 0;
+        if (!IsTemporaryOf(name, entry->d_name, pid) || pid == getpid())
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;  // alive, or not ours to judge
+        abandoned.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    for (const std::string& temp : abandoned) {
+        struct stat st;
+        if (fstatat(folder, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid() || st.st_nlink != 1)
+            continue;
+        const int fd =
+            openat(folder, temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        if (fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(folder, temp.c_str(), 0);
+        close(fd);
+    }
 }
 
 }  // namespace
@@ -128,14 +204,20 @@ bool ReplacingFile::Create(const wxString& path, wxString& reason) {
         return Fail(errno, reason);
     }
 
+    // What earlier saves of this target left behind when they were killed.
+    RemoveAbandoned(m_Folder, m_Name);
+
     // The default mode of a new file (the user's umask applies): the replacement of a new
     // document has the permissions any new file would have.
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = TemporaryName(m_Name, random());
+        const std::string temp = TemporaryName(m_Name, getpid(), random());
         m_File = openat(m_Folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_File >= 0) {
             m_TempName = temp;
+            // Held until the file is closed, also by the end of the process: while it is
+            // held no later save takes the file for abandoned.
+            flock(m_File, LOCK_EX | LOCK_NB);
             return true;
         }
         if (errno != EEXIST)

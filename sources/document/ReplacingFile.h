@@ -26,7 +26,10 @@ public:
     // Prepares the replacement of path. A symbolic link is followed to the file it names, so
     // that file is replaced and the link stays. Refuses a target that is a folder or another
     // non-regular file and an existing target the user may not write; creates the temporary
-    // file in the target's folder under a name that fits wherever the target's name fits.
+    // file in the target's folder under a name that fits wherever the target's name fits
+    // (".name.PID.XXXXXX", PID this process's id). First removes the temporary files of the
+    // same target that a killed writer left: named so, of a process that is gone, the user's
+    // own and locked by nobody; nothing else.
     // False with reason set (the system's description) when it cannot.
     bool Create(const wxString& path, wxString& reason);
 

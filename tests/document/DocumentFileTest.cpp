@@ -1,5 +1,8 @@
 // Document files: reading with encoding detection and joined lines, and writing that
 // replaces an existing file in one step or leaves it as it was.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -405,6 +408,113 @@ TEST_F(DocumentFile, ReplacingFileWritesCompletesAndDiscards) {
     }
     EXPECT_EQ(TestFiles::Read(Path("out.bin")), "headbody!");
     EXPECT_EQ(FilesIn(m_Dir), 1);
+}
+
+// A save killed with SIGKILL half-way leaves its temporary file, and the target as it was;
+// the next save of that target removes what the killed one left, and only files provably a
+// gone writer's temporary files of that target: named exactly so, of a process that no longer
+// exists, the user's own, and locked by nobody.
+TEST_F(DocumentFile, AKilledSavesTemporaryFileGoesWithTheNextSave) {
+    const wxString target = Path("doc.xml");
+    TestFiles::Write(target, "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // A real save, written in small blocks, that tells the test once it has begun to
+        // write and then goes on writing until it is killed.
+        close(ready[0]);
+        Document::SceneFileWriter save(target, 4096);
+        for (size_t written = 0; written < (size_t{64} << 20); written += 1024) {
+            save.Line().bytes.append(1024, 'x');
+            if (!save.Drain())
+                _exit(1);
+            if (written == 64 * 1024 && write(ready[1], "w", 1) != 1)
+                _exit(1);
+        }
+        pause();
+        _exit(1);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the writer ended before it wrote";
+    close(ready[0]);
+    ASSERT_EQ(kill(writer, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(TestFiles::Read(target), "old");
+    wxArrayString left;
+    wxDir::GetAllFiles(m_Dir, &left, wxString::Format(".doc.xml.%d.*", int(writer)),
+                       wxDIR_FILES | wxDIR_HIDDEN);
+    ASSERT_EQ(left.size(), 1u) << "the kill left no temporary file: nothing to test";
+
+    // A process id that is certainly gone: a child that has ended and been waited for.
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    const auto named = [](const char* format, long pid) { return wxString::Format(format, pid); };
+    const wxString abandoned = named(".doc.xml.%ld.0a1b2c", gone);
+    const wxString survivors[] = {
+        named(".doc.xml.%ld.0a1b2c", 1),         // a live process's
+        named(".doc.xml.%ld.0a1b2c", getpid()),  // this process's own
+        named(".other.xml.%ld.0a1b2c", gone),    // another target's
+        named(".doc.xml.%ld.0A1B2C", gone),      // not this program's spelling
+        named(".doc.xml.%ld.0a1b2", gone),
+        named(".doc.xml.%ld.0a1b2c.bak", gone),
+        named("doc.xml.%ld.0a1b2c", gone),
+        named(".doc.xml.0%ld.0a1b2c", gone),
+        wxString(".doc.xml.0a1b2c"),  // the old form, no process id
+        named(".doc.xml.%ld.locked", gone),
+        named(".doc.xm.%ld.0a1b2c", gone),
+        named(".doc.xml.x%ld.0a1b2c", gone),
+    };
+    TestFiles::Write(Path("") + abandoned, "abandoned");
+    for (const wxString& name : survivors)
+        TestFiles::Write(Path("") + name, "keep");
+    // Named exactly so, of a gone process, but no file of a writer: a folder, a link, a file
+    // with a second name, a file of another user, a file that a writer holds locked.
+    const wxString folder = named(".doc.xml.%ld.00000a", gone),
+                   link = named(".doc.xml.%ld.00000b", gone),
+                   linked = named(".doc.xml.%ld.00000c", gone),
+                   foreign = named(".doc.xml.%ld.00000d", gone),
+                   locked = named(".doc.xml.%ld.00000e", gone);
+    ASSERT_TRUE(wxFileName::Mkdir(Path("") + folder));
+    TestFiles::Write(Path("link-target"), "keep");
+    ASSERT_EQ(symlink("link-target", (Path("") + link).fn_str()), 0);
+    TestFiles::Write(Path("") + linked, "keep");
+    ASSERT_EQ(::link((Path("") + linked).fn_str(), Path("second-name").fn_str()), 0);
+    TestFiles::Write(Path("") + foreign, "keep");
+    const bool otherOwner = geteuid() == 0 && chown((Path("") + foreign).fn_str(), 4242, 4242) == 0;
+    TestFiles::Write(Path("") + locked, "keep");
+    const int held = open((Path("") + locked).fn_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    wxString reason;
+    ASSERT_TRUE(Document::WriteSceneFile(target, "<x/>", reason)) << reason;
+    EXPECT_NE(TestFiles::Read(target), "old");
+    EXPECT_FALSE(wxFileExists(left[0])) << "the killed save's file stayed";
+    EXPECT_FALSE(wxFileExists(Path("") + abandoned));
+    for (const wxString& name : survivors)
+        EXPECT_EQ(TestFiles::Read(Path("") + name), "keep") << name;
+    EXPECT_TRUE(wxDirExists(Path("") + folder));
+    EXPECT_EQ(TestFiles::Read(Path("") + link), "keep");
+    EXPECT_EQ(TestFiles::Read(Path("") + linked), "keep");
+    EXPECT_EQ(TestFiles::Read(Path("") + locked), "keep");
+    if (otherOwner) {
+        EXPECT_EQ(TestFiles::Read(Path("") + foreign), "keep");
+    }
+    close(held);
+    // Once its holder is gone, the locked one goes with the next save.
+    ASSERT_TRUE(Document::WriteSceneFile(target, "<y/>", reason)) << reason;
+    EXPECT_FALSE(wxFileExists(Path("") + locked));
+    EXPECT_TRUE(wxFileExists(Path("") + survivors[0]));
+    if (!otherOwner)
+        GTEST_SKIP() << "a file of another user cannot be made without root";
 }
 
 TEST_F(DocumentFile, FailedWritesLeaveTheTargetAsItWas) {
