@@ -629,7 +629,7 @@ void PickOurs(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     Context();
     for (auto _ : state)
-        delete GLScene::Pick(&world, kWidth / 2, kHeight / 2);
+        delete GLScene::Pick(&world, kWidth / 2 + 0.5, kHeight / 2 + 0.5, 1.0);
 }
 
 // The scene's geometry exported as OBJ with its materials, the heavier of the two exports
@@ -959,7 +959,8 @@ int MeasurePickMemory(int clicks, bool immediate) {
     const auto click = [&](int i) {
         const PixelPos p = points[static_cast<size_t>(i) % points.size()];
         pickContext.MakeCurrent();
-        world.OnMouseLDown(GLScene::Pick(&world, p.x, kHeight - p.y));
+        const wxRealPoint at = GLScene::WindowPoint(p.x, p.y, kHeight, 1.0);
+        world.OnMouseLDown(GLScene::Pick(&world, at.x, at.y, GLScene::PixelSide(1.0)));
         Context();
         world.OnMouseLUp(p.x, p.y);
         GLScene::DrawScene(false, &world);

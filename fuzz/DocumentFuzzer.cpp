@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (utf8.convertible != convertible || (convertible && utf8.bytes != wideBytes))
         __builtin_trap();
     GLScene::DrawScene(false, &world);
-    delete GLScene::Pick(&world, 32, 32);
+    delete GLScene::Pick(&world, 32.5, 32.5, 1.0);
     if (!opened)
         return 0;
 

@@ -73,8 +73,9 @@ wxSize ZorvGLCanvas::GetGLSize() const {
 }
 
 Tool::Idents* ZorvGLCanvas::DetectUnder(int x, int y) {
-    const wxPoint at = GLScene::WindowPoint(x, y, GetClientSize().y, GetContentScaleFactor());
-    return Detect(at.x, at.y);
+    const double scale = GetContentScaleFactor();
+    const wxRealPoint at = GLScene::WindowPoint(x, y, GetClientSize().y, scale);
+    return Detect(at.x, at.y, GLScene::PixelSide(scale));
 }
 
 bool ZorvGLCanvas::MakeCurrent() {
@@ -106,16 +107,16 @@ void ZorvGLCanvas::OnSize(wxSizeEvent&) {
     MakeCurrent();
 }
 
-Tool::Idents* ZorvGLCanvas::Detect(int x, int y) {
+Tool::Idents* ZorvGLCanvas::Detect(double x, double y, double side) {
     if (m_World == nullptr || !MakeCurrent())
         return new Tool::Idents(0);
     // The pass runs in the pick context (see GetPickContext): the same state, the same hit
     // records, without keeping the frames' vertex buffers alive.
     if (GetPickContext(this) == nullptr)
-        return GLScene::Pick(m_World, x, y);
+        return GLScene::Pick(m_World, x, y, side);
     const wxSize size = GetGLSize();
     GLScene::SetViewport(size.x, size.y);
-    Tool::Idents* hits = GLScene::Pick(m_World, x, y);
+    Tool::Idents* hits = GLScene::Pick(m_World, x, y, side);
     MakeCurrent();  // whatever draws next expects the shared context
     return hits;
 }

@@ -59,9 +59,10 @@ public:
     bool OnXMLFileSave(wxString& text);
     bool OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool()>& drain);
 
-    // The hits of a 1 x 1 selection pass at OpenGL window point (x, y), origin bottom left.
-    // The caller owns the record.
-    Tool::Idents* Detect(int x, int y);
+    // The hits of a selection pass over the side x side square of physical pixels centred on
+    // OpenGL window point (x, y), origin bottom left (GLScene::Pick). The caller owns the
+    // record.
+    Tool::Idents* Detect(double x, double y, double side);
     bool SaveImage(int id, wxString& path, wxString& reason);
 
     // Brings the kept picture of the scene up to date (redrawing only what changed since the

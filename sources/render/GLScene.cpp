@@ -198,8 +198,9 @@ void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
 
 namespace {
 
-// One selection pass at (x, y) into buffer; returns the hit count (-1 on overflow).
-GLint SelectionPass(World* world, int x, int y, GLuint* buffer, GLsizei words) {
+// One selection pass over the side x side square about (x, y) into buffer; returns the hit
+// count (-1 on overflow).
+GLint SelectionPass(World* world, double x, double y, double side, GLuint* buffer, GLsizei words) {
     std::memset(buffer, 0, sizeof *buffer * static_cast<size_t>(words));
     glSelectBuffer(words, buffer);
     GLint viewport[4];
@@ -212,7 +213,7 @@ GLint SelectionPass(World* world, int x, int y, GLuint* buffer, GLsizei words) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPickMatrix(x, y, 1.0, 1.0, viewport);
+    gluPickMatrix(x, y, side, side, viewport);
     Perspective();
     glMatrixMode(GL_MODELVIEW);
 
@@ -250,9 +251,9 @@ constexpr GLsizei kMaxPickWords = GLsizei(1) << 24;
 
 }  // namespace
 
-Tool::Idents* Pick(World* world, int x, int y) {
+Tool::Idents* Pick(World* world, double x, double y, double side) {
     GLuint buffer[Tool::Idents::kWords];
-    GLint hits = SelectionPass(world, x, y, buffer, Tool::Idents::kWords);
+    GLint hits = SelectionPass(world, x, y, side, buffer, Tool::Idents::kWords);
     if (hits >= 0) {
         auto* idents = new Tool::Idents(hits);
         idents->SetIdents(buffer);
@@ -265,7 +266,7 @@ Tool::Idents* Pick(World* world, int x, int y) {
     std::vector<GLuint> large;
     for (GLsizei words = Tool::Idents::kWords * 16; words <= kMaxPickWords; words *= 8) {
         large.resize(static_cast<size_t>(words));
-        hits = SelectionPass(world, x, y, large.data(), words);
+        hits = SelectionPass(world, x, y, side, large.data(), words);
         if (hits >= 0)
             break;
     }
@@ -344,9 +345,8 @@ wxSize PhysicalSize(const wxSize& logical, double scale) {
                   static_cast<int>(std::lround(logical.y * scale)));
 }
 
-wxPoint WindowPoint(int x, int y, int h, double scale) {
-    return wxPoint(static_cast<int>(std::lround(x * scale)),
-                   static_cast<int>(std::lround((h - y) * scale)));
+wxRealPoint WindowPoint(int x, int y, int h, double scale) {
+    return wxRealPoint((x + 0.5) * scale, (h - y - 0.5) * scale);
 }
 
 }  // namespace GLScene

@@ -72,11 +72,13 @@ void DrawRect(World& world, const WindowRect& r, const DrawExtent::Projector& pr
 // place of the bound draw buffer; the depth buffer is left as it is.
 void PutRect(int w, const WindowRect& r, const unsigned char* rgba);
 
-// The selection pass at OpenGL window point (x, y), origin bottom left: a 1 x 1 pick
-// matrix in front of the same projection, the scene drawn through DrawScene(true, ...).
+// The selection pass over the side x side square of physical pixels centred on OpenGL window
+// point (x, y), origin bottom left: a pick matrix in front of the same projection, the scene
+// drawn through DrawScene(true, ...). WindowPoint and PixelSide give a logical pixel's centre
+// and side, so that the pass covers exactly the pixel under the pointer.
 // When more records than the 64 words hold fall under the point, the pass is taken again
 // with a buffer large enough for all of them. Returns a new hit record, owned by the caller.
-Tool::Idents* Pick(World* world, int x, int y);
+Tool::Idents* Pick(World* world, double x, double y, double side);
 
 // Reads the bound read framebuffer (a kept image) or else the back buffer, of the current
 // viewport's size, and saves it in the format of the export identifier, mirrored to
@@ -91,8 +93,14 @@ bool SaveImage(int id, const wxString& path, wxString& reason);
 // alike, so scene units do not depend on the scale.
 // The viewport size for a view of the given logical size.
 wxSize PhysicalSize(const wxSize& logical, double scale);
-// The OpenGL window point (physical, origin bottom left) of the pointer position (x, y) of a
-// view h logical pixels high (origin top left): the point Pick takes.
-wxPoint WindowPoint(int x, int y, int h, double scale);
+// The OpenGL window point (physical, origin bottom left) at the centre of the logical pixel
+// under the pointer position (x, y) of a view h logical pixels high (origin top left): the
+// point Pick takes. A pixel's centre lies half a pixel in from its corner: (x, h - y) is the
+// corner, and a pick about it would reach half into three neighbouring pixels.
+wxRealPoint WindowPoint(int x, int y, int h, double scale);
+// The side of a logical pixel in physical ones: the pick's side.
+inline double PixelSide(double scale) {
+    return scale;
+}
 
 }  // namespace GLScene

@@ -140,10 +140,11 @@ TEST_F(InputCoalescing, PicksInTheirOwnContextGiveTheSharedContextsHitRecords) {
     int hitting = 0;
     for (int y = 10; y < size.y; y += 37) {
         for (int x = 10; x < size.x; x += 41) {
-            std::unique_ptr<Tool::Idents> own(canvas->Detect(x, size.y - y));
+            const wxRealPoint at = GLScene::WindowPoint(x, y, size.y, 1.0);
+            std::unique_ptr<Tool::Idents> own(canvas->Detect(at.x, at.y, 1.0));
             ASSERT_NE(GetSharedContext(canvas), nullptr);
             glViewport(0, 0, size.x, size.y);
-            std::unique_ptr<Tool::Idents> shared(GLScene::Pick(&world, x, size.y - y));
+            std::unique_ptr<Tool::Idents> shared(GLScene::Pick(&world, at.x, at.y, 1.0));
             ASSERT_EQ(own->GetHits(), shared->GetHits()) << x << ", " << y;
             ASSERT_EQ(own->GetWordCount(), shared->GetWordCount());
             for (size_t i = 0; i < own->GetWordCount(); ++i)

@@ -147,7 +147,8 @@ Picture RenderWorld(World& world) {
 Tool::Idents* PickAt(World& world, int x, int yTop) {
     int w, h;
     Viewport(w, h);
-    return GLScene::Pick(&world, x, h - yTop);
+    const wxRealPoint at = GLScene::WindowPoint(x, yTop, h, 1.0);
+    return GLScene::Pick(&world, at.x, at.y, GLScene::PixelSide(1.0));
 }
 
 PixelPos ProjectToWindow(const World& world, float x, float y, float z) {

@@ -85,8 +85,8 @@ Picture RenderWorld(World& world);
 Picture ReadPicture();
 
 // The real selection pass at canvas pixel (x, yTop) (origin top left, as mouse events),
-// through GLScene::Pick at OpenGL point (x, h - yTop). The caller owns the record (the
-// World operations that take it delete it).
+// through GLScene::Pick over that pixel, as the canvas picks at scale 1. The caller owns the record
+// (the World operations that take it delete it).
 Tool::Idents* PickAt(World& world, int x, int yTop);
 
 // Window pixel (origin top left) where the scene point (x, y, z) appears in a view of the
