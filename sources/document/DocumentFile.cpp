@@ -15,6 +15,7 @@
 #include "document/DocumentText.h"
 #include "document/FileRead.h"
 #include "document/Utf8.h"
+#include "document/XmlChars.h"
 
 namespace Document {
 
@@ -82,6 +83,10 @@ void WriteLines(ReplacingFile& file, const std::string& sceneLine, wxString& rea
         file.Write(tail.data(), tail.size(), reason);
 }
 
+wxString NotTextReason() {
+    return _("the file is not valid UTF-8, UTF-16 or UTF-32 text");
+}
+
 // Decodes bytes that are neither empty nor a byte-order mark alone, and joins their lines.
 ReadResult DecodeText(const std::string& bytes, wxString& text, wxString& reason) {
     const char* data = bytes.data();
@@ -92,7 +97,7 @@ ReadResult DecodeText(const std::string& bytes, wxString& text, wxString& reason
     wxConvAuto conv(wxFONTENCODING_MAX);
     const size_t characters = conv.ToWChar(nullptr, 0, data, size);
     if (characters == wxCONV_FAILED) {
-        reason = _("the file is not valid UTF-8, UTF-16 or UTF-32 text");
+        reason = NotTextReason();
         return ReadResult::Failed;
     }
     // The toolkit's conversion does not survive a failed allocation of its buffer: take
@@ -112,6 +117,74 @@ ReadResult DecodeText(const std::string& bytes, wxString& text, wxString& reason
 // No bytes, or a byte-order mark alone, whatever encoding it names.
 bool IsEmptyDocument(const std::string& bytes) {
     return bytes.empty() || bytes.size() == ByteOrderMarkLength(bytes.data(), bytes.size());
+}
+
+// What the first bytes of a large file show about the whole.
+enum class FirstBytesShow {
+    Nothing,     // it may be a document: read on
+    NoText,      // they are not text in the encoding they choose: neither is the whole
+    NoDocument,  // their first character after white space is not '<': the parser refuses
+};
+
+// n bytes at p cut back to whole characters of the encoding that a byte-order mark of
+// length mark chooses (2: UTF-16, 4: UTF-32, otherwise UTF-8), so that decoding them fails
+// only where decoding the whole file fails. A byte that begins no UTF-8 sequence stays.
+size_t WholeCharacters(const char* p, size_t n, size_t mark) {
+    if (mark == 4)
+        return n & ~size_t{3};
+    if (mark == 2) {
+        n &= ~size_t{1};
+        // A leading surrogate at the end waits for its partner (either byte order).
+        if (n >= 2) {
+            const auto hi = static_cast<unsigned char>(p[0] == '\xFF' ? p[n - 1] : p[n - 2]);
+            if (hi >= 0xD8 && hi <= 0xDB)
+                n -= 2;
+        }
+        return n;
+    }
+    size_t start = n;
+    while (start > 0 && n - start < 4 && (static_cast<unsigned char>(p[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return n;
+    const auto lead = static_cast<unsigned char>(p[start - 1]);
+    const size_t length = lead < 0x80    ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1;
+    return start - 1 + length > n ? start - 1 : n;
+}
+
+// The first bytes of a file, looked at before the rest is read (a large file of NUL bytes or
+// of binary data is then refused at once, not after reading and decoding all of it). What
+// they show holds for the whole: a text that does not decode does not decode longer, and the
+// parser refuses a text whose first character after white space is not '<' there. For
+// NoDocument, decisive gets the UTF-8 of the text up to that character, without line breaks,
+// which the parser refuses as it would refuse the whole.
+FirstBytesShow LookAtFirstBytes(const char* data, size_t size, std::string& decisive) {
+    const size_t n = WholeCharacters(data, size, ByteOrderMarkLength(data, size));
+    wxConvAuto conv(wxFONTENCODING_MAX);
+    if (conv.ToWChar(nullptr, 0, data, n) == wxCONV_FAILED)
+        // Without a mark the bytes may still be taken as they stand (ReadDocumentFile).
+        return ByteOrderMarkLength(data, size) == 0 && IsCanonicalUtf8(data, n)
+                   ? FirstBytesShow::Nothing
+                   : FirstBytesShow::NoText;
+    const wxString text(data, conv, n);
+    size_t i = 0;
+    if (i < text.length() && text[i] == 0xFEFF)  // the parser skips a mark at the start
+        ++i;
+    while (i < text.length() && text[i].IsAscii() &&
+           IsXmlSpace(static_cast<char>(text[i].GetValue())))
+        ++i;
+    if (i == text.length() || text[i] == '<')
+        return FirstBytesShow::Nothing;
+    wxString start = text.Left(i + 1);
+    start.Replace("\r", "");
+    start.Replace("\n", "");
+    decisive.clear();
+    AppendUtf8(decisive, start);
+    return FirstBytesShow::NoDocument;
 }
 
 // Reads the file; Empty for an empty document (IsEmptyDocument).
@@ -176,9 +249,31 @@ ReadResult ReadTextFile(const wxString& path, wxString& text, wxString& reason) 
 
 ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& reason) {
     wxLogNull quiet;
-    const ReadResult read = ReadBytes(path, bytes, reason);
-    if (read != ReadResult::Ok)
-        return read;
+    reason.clear();
+    FirstBytesShow show = FirstBytesShow::Nothing;
+    std::string decisive;
+    const FirstBytes look = [&](const char* data, size_t size) {
+        show = LookAtFirstBytes(data, size, decisive);
+        return show == FirstBytesShow::Nothing;
+    };
+    if (!ReadRegularFile(path, bytes, reason, kMaxDocumentBytes, look))
+        return ReadResult::Failed;
+    switch (show) {
+        case FirstBytesShow::NoText:
+            bytes = std::string();
+            reason = NotTextReason();
+            return ReadResult::Failed;
+        case FirstBytesShow::NoDocument:
+            bytes.swap(decisive);
+            bytes.reserve(bytes.size() + 1);
+            return ReadResult::Ok;
+        case FirstBytesShow::Nothing:
+            break;
+    }
+    if (IsEmptyDocument(bytes)) {
+        bytes.clear();
+        return ReadResult::Empty;
+    }
     // The toolkit's decoder looks for a byte-order mark in the first bytes and refuses a
     // short text that could be the start of one: a text starting with a byte that begins a
     // mark (NUL, or 0xEF of the UTF-8 mark) takes the decoder's way.

@@ -32,7 +32,12 @@ void JoinLines(std::string& bytes);
 // terminating NUL it needs. A UTF-8 document without byte-order mark goes from the file's
 // bytes straight to these (no wide copy of a large document is made); any other document is
 // decoded as ReadTextFile decodes it. Ok may come with no bytes for a text that has no UTF-8
-// form, which the scene then refuses as it refuses that text.
+// form, which the scene then refuses as it refuses that text. A file larger than
+// kFirstBytes whose first bytes already show that it is no document is read no further
+// (a large file of NUL bytes or binary data answers at once): Failed with ReadTextFile's
+// reason when they do not decode, and Ok with only the text up to its first character
+// after white space when that is not '<', which the parser refuses as it refuses the whole.
+// (A file that would fail to decode further on is then refused by the parser instead.)
 ReadResult ReadDocumentFile(const wxString& path, std::string& bytes, wxString& reason);
 
 // Writes declaration, root start tag, sceneLine and root end tag, each followed by one line

@@ -58,10 +58,35 @@ wxString Refusal(const struct stat& st, std::uint64_t maxBytes) {
     return wxString();
 }
 
+// Reads into bytes[done, size) until it is full or the file ends; false with reason set when
+// a read fails.
+bool ReadInto(int fd, std::string& bytes, size_t& done, size_t size, wxString& reason) {
+    while (done < size) {
+        const ssize_t n = read(fd, &bytes[done], size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            bytes.clear();
+            reason = Reason(error);
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadRegularFile(const wxString& path, std::string& bytes, wxString& reason,
                      std::uint64_t maxBytes) {
+    return ReadRegularFile(path, bytes, reason, maxBytes, FirstBytes());
+}
+
+bool ReadRegularFile(const wxString& path, std::string& bytes, wxString& reason,
+                     std::uint64_t maxBytes, const FirstBytes& look) {
     bytes.clear();
     reason.clear();
     const wxCharBuffer name = path.fn_str();
@@ -95,25 +120,20 @@ bool ReadRegularFile(const wxString& path, std::string& bytes, wxString& reason,
         return false;
 
     const auto size = static_cast<size_t>(st.st_size);
+    size_t done = 0;
+    if (look && size > kFirstBytes) {
+        bytes.resize(kFirstBytes);
+        if (!ReadInto(fd.Get(), bytes, done, kFirstBytes, reason))
+            return false;
+        if (done == kFirstBytes && !look(bytes.data(), kFirstBytes))
+            return true;
+    }
     // One byte more for the NUL the parser needs after the text, so that adding it later
     // does not copy the whole document. std::bad_alloc when memory runs out.
     bytes.reserve(size + 1);
     bytes.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = read(fd.Get(), &bytes[done], size - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            bytes.clear();
-            reason = Reason(error);
-            return false;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    if (!ReadInto(fd.Get(), bytes, done, size, reason))
+        return false;
     if (done < size) {
         // Files of the kernel's pseudo file systems state a size they do not hold, and a
         // file may be cut while it is read: either way the document is not what was named.

@@ -3,7 +3,9 @@
 // failure names its real reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
@@ -22,5 +24,16 @@ constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{1} << 30;
 // not fit in memory.
 bool ReadRegularFile(const wxString& path, std::string& bytes, wxString& reason,
                      std::uint64_t maxBytes = kMaxDocumentBytes);
+
+// How many bytes a FirstBytes look is given.
+constexpr size_t kFirstBytes = 64 * 1024;
+// A look at the first kFirstBytes bytes of a larger file before the rest is read: false
+// stops the read there.
+using FirstBytes = std::function<bool(const char* data, size_t size)>;
+// ReadRegularFile, with the look at the first bytes of a file larger than kFirstBytes. When
+// the look stops the read, the result is true and bytes hold only those first bytes (the
+// look knows why it stopped); nothing of the size of the whole file has been allocated then.
+bool ReadRegularFile(const wxString& path, std::string& bytes, wxString& reason,
+                     std::uint64_t maxBytes, const FirstBytes& look);
 
 }  // namespace Document

@@ -207,6 +207,104 @@ TEST_F(DocumentFile, SpecialAndHugeFilesAnswerAtOnceWithTheirReason) {
         close(socketFd);
 }
 
+// A large file whose first bytes show that it is no document is refused from them, without
+// reading the rest, and as the whole file read and parsed is refused: with the decoder's
+// reason when they are no text, with the parser's when its first character is not '<'. A
+// file that may be a document is read whole, also where the look cut a character in two.
+TEST_F(DocumentFile, LargeFilesThatAreNoDocumentAreRefusedByTheirFirstBytes) {
+    const size_t large = 3 * Document::kFirstBytes;
+    const auto pad = [&](std::string head, char with) {
+        head.resize(large, with);
+        return head;
+    };
+    const std::string doc =
+        File(Form("Sphere", Colour() + Doc::ObjectBlock({"0", "0", "1", "2", "2", "0", "0", "1",
+                                                         "0", "0", "512", "384", "0", "0"})));
+    // A comment that puts a two-byte character across the end of the first bytes.
+    std::string split = "<!--";
+    split.resize(Document::kFirstBytes - 1, '-');
+    split += "\xc3\xa9-->" + doc;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool early;  // refused from the first bytes
+        bool opens = false;
+    } const cases[] = {
+        {"NUL bytes", std::string(large, '\0'), true},
+        {"white space, then NUL bytes", pad("\n\r\n \t", '\0'), true},
+        {"a word", pad("hello", 'x'), true},
+        {"white space and a word", pad("  \n  hello <zorvroot/>", ' '), true},
+        {"UTF-8 mark twice, then a word", pad("\xef\xbb\xbf\xef\xbb\xbfword", ' '), true},
+        {"a character beyond ASCII first", pad("\xc3\xa9", ' '), true},
+        {"UTF-16 LE, a word", pad(std::string("\xff\xfeh\0i\0", 6), '\0'), true},
+        {"UTF-16 BE, a word", pad(std::string("\xfe\xff\0h\0i", 6), '\0'), true},
+        {"bytes that are no UTF-8", pad("\x89PNG\r\n\x1a\n", '\0'), true},
+        {"UTF-8 broken in the first bytes", pad("<a>\xff", ' '), true},
+        {"a document and spaces", pad(doc, ' '), false, true},
+        {"a document, then NUL bytes", pad(doc, '\0'), false, true},
+        {"a character across the end of the first bytes", pad(split, ' '), false, true},
+        {"a tag, then NUL bytes", pad("<a>", '\0'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), Document::kFirstBytes);
+        TestFiles::Write(Path("in.xml"), c.bytes);
+        struct Outcome {
+            ReadResult read;
+            wxString reason, message;
+            bool opened = false;
+        } slow, fast;
+        wxString text;
+        slow.read = Document::ReadTextFile(Path("in.xml"), text, slow.reason);
+        m_View.m_Messages.clear();
+        if (slow.read == ReadResult::Ok)
+            slow.opened = W().OnXMLFileOpen(text);
+        if (!m_View.m_Messages.empty())
+            slow.message = m_View.m_Messages.back().text;
+        std::string bytes;
+        fast.read = Document::ReadDocumentFile(Path("in.xml"), bytes, fast.reason);
+        EXPECT_EQ(bytes.capacity() < c.bytes.size(), c.early) << "what was read";
+        m_View.m_Messages.clear();
+        if (fast.read == ReadResult::Ok)
+            fast.opened = W().OnXMLFileOpenUtf8(bytes);
+        if (!m_View.m_Messages.empty())
+            fast.message = m_View.m_Messages.back().text;
+        EXPECT_EQ(fast.read, slow.read);
+        EXPECT_EQ(fast.reason, slow.reason);
+        EXPECT_EQ(fast.opened, slow.opened);
+        EXPECT_EQ(fast.message, slow.message);
+        EXPECT_EQ(fast.opened, c.opens);
+    }
+
+    // Where the first bytes refuse a file that would also fail to decode further on, the
+    // parser's refusal is said instead of the decoder's: a refusal either way.
+    std::string late = pad("hello", ' ');
+    late[large - 1] = '\xff';
+    TestFiles::Write(Path("in.xml"), late);
+    std::string bytes;
+    wxString reason;
+    ASSERT_EQ(Document::ReadDocumentFile(Path("in.xml"), bytes, reason), ReadResult::Ok);
+    m_View.m_Messages.clear();
+    EXPECT_FALSE(W().OnXMLFileOpenUtf8(bytes));
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              "Error opening XML ZORV file. Error description:expected <");
+
+    // 900 MB of NUL bytes (a sparse file) answer at once, with what the parser says of them.
+    const wxString huge = Path("huge.xml");
+    TestFiles::Write(huge, "");
+    ASSERT_EQ(truncate(huge.fn_str(), off_t{900} << 20), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Document::ReadDocumentFile(huge, bytes, reason), ReadResult::Ok);
+    EXPECT_LT(bytes.capacity(), Document::kFirstBytes);
+    m_View.m_Messages.clear();
+    EXPECT_FALSE(W().OnXMLFileOpenUtf8(bytes));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              "Error opening XML ZORV file. Error description:no root element");
+}
+
 // Memory that runs out while a file within the size bound is read is an exception the Open
 // command reports, not the end of the program. The limit of the address space works only
 // without the sanitizers, whose shadow memory needs far more of it.
