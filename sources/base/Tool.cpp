@@ -1,6 +1,7 @@
 // Shared helpers of the scene: pick records, pixel-to-scene mapping, the number-to-text rule.
 #include "base/Tool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -40,6 +41,20 @@ Vector3D GetOGLPos(int x, int y, int w, int h) {
     p.x = static_cast<float>(TruncToInt(static_cast<float>(x) - halfW)) / halfW * kHalfSpan;
     p.y = static_cast<float>(TruncToInt(static_cast<float>(h - y) - halfH)) / halfH * kHalfSpan;
     p.z = 0.0f;
+    return p;
+}
+
+Vector3D GetOGLPos(int x, int y, int w, int h, float zoom, float z) {
+    // Under the perspective, the view's span at a depth grows with the distance from the eye:
+    // the zoomed point is the unzoomed one scaled by the ratio of the two distances. A point
+    // at or behind the near plane is not drawn; its distance is taken as the near plane's, so
+    // that a drag there still goes the pointer's way. At zoom 0 the ratio is exactly 1.
+    const float unzoomed = std::max(kEyeDistance - z, kNearPlane);
+    const float zoomed = std::max(kEyeDistance - zoom - z, kNearPlane);
+    const float ratio = zoomed / unzoomed;
+    Vector3D p = GetOGLPos(x, y, w, h);
+    p.x *= ratio;
+    p.y *= ratio;
     return p;
 }
 

@@ -54,8 +54,17 @@ constexpr float kPi = 3.141592f;
 // Half the span of the view in scene units: the view covers -28..+28 both ways.
 constexpr float kHalfSpan = 28.0f;
 
+// The eye's distance from the scene plane z = 0 of the unzoomed view, and the near plane
+// (the fixed projection's).
+constexpr float kEyeDistance = 50.0f;
+constexpr float kNearPlane = 1.0f;
+
 // Window pixel (origin top left, y down) of a w x h view to the scene plane z = 0.
 Vector3D GetOGLPos(int x, int y, int w, int h);
+// The same for a view whose whole scene is moved zoom units towards the eye, for a point at
+// depth z (its shown Z): the point that is drawn under the pixel where GetOGLPos's point is
+// drawn in the unzoomed view. The unzoomed view (zoom 0) gets GetOGLPos's point unchanged.
+Vector3D GetOGLPos(int x, int y, int w, int h, float zoom, float z);
 
 // The number-to-text rule: "%f" for floats, "%d" for ints, always in the "C" convention.
 // FormatNumber writes the characters into buffer (kNumberChars long) and returns their end;

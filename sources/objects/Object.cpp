@@ -292,8 +292,8 @@ void VertexBox::DrawBox() {
     Decorations::DashedFrame(m_tx, m_ty, m_tz, corners);
 }
 
-void VertexBox::Move(int mx, int my, float offX, float offY, int w, int h) {
-    const Tool::Vector3D p = Tool::Math::GetOGLPos(mx, my, w, h);
+void VertexBox::Move(int mx, int my, float offX, float offY, int w, int h, float zoom) {
+    const Tool::Vector3D p = Tool::Math::GetOGLPos(mx, my, w, h, zoom, m_tz);
     PlaceAt(offX + p.x, offY + p.y);
     m_PassV = true;
 }
@@ -371,8 +371,8 @@ QuadricBox::QuadricBox(float x, float y, float z, float w, float h) : Box(x, y, 
 
 QuadricBox::~QuadricBox() = default;
 
-void QuadricBox::Move(int mx, int my, float offX, float offY, int w, int h) {
-    const Tool::Vector3D p = Tool::Math::GetOGLPos(mx, my, w, h);
+void QuadricBox::Move(int mx, int my, float offX, float offY, int w, int h, float zoom) {
+    const Tool::Vector3D p = Tool::Math::GetOGLPos(mx, my, w, h, zoom, m_tz);
     PlaceAt(offX + p.x, offY + p.y);
 }
 

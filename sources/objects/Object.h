@@ -77,7 +77,7 @@ public:
 
     virtual void DrawBox() = 0;
     virtual void Draw() = 0;
-    virtual void Move(int mx, int my, float offX, float offY, int w, int h) = 0;
+    virtual void Move(int mx, int my, float offX, float offY, int w, int h, float zoom) = 0;
     virtual void Paste(float x, float y, float offX, float offY) = 0;
     virtual void ZoomPlus() = 0;
     virtual void ZoomMinus() = 0;
@@ -115,7 +115,7 @@ public:
     void Load(XmlNode* node) override;
     ~VertexBox() override;
     void DrawBox() override;
-    void Move(int mx, int my, float offX, float offY, int w, int h) override;
+    void Move(int mx, int my, float offX, float offY, int w, int h, float zoom) override;
     void Paste(float x, float y, float offX, float offY) override;
     void ZoomPlus() override;
     void ZoomMinus() override;
@@ -142,7 +142,7 @@ public:
     void Save(wxString& text) override;
     void Load(XmlNode* node) override;
     ~QuadricBox() override;
-    void Move(int mx, int my, float offX, float offY, int w, int h) override;
+    void Move(int mx, int my, float offX, float offY, int w, int h, float zoom) override;
     void Paste(float x, float y, float offX, float offY) override;
     void ZoomPlus() override;
     void ZoomMinus() override;

@@ -27,7 +27,7 @@ namespace {
 
 // The projection of the whole program: the pick pass rebuilds it behind its pick matrix.
 void Perspective() {
-    gluPerspective(60.0, 1.0, 1.0, 100.0);
+    gluPerspective(60.0, 1.0, Tool::Math::kNearPlane, 100.0);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void ApplyFixedState() {
     // The eye 50 units in front of the origin; every later user pushes and pops around it.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -50.0f);
+    glTranslatef(0.0f, 0.0f, -Tool::Math::kEyeDistance);
 }
 
 void SetViewport(int w, int h) {

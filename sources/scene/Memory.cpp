@@ -85,17 +85,18 @@ void Memory::OnCopy(Box* box, unsigned int name) {
     m_Clip = box ? CopyOf(box, name) : nullptr;
 }
 
-Box* Memory::OnPaste(int x, int y, float offX, float offY, int w, int h, unsigned int name) const {
+Box* Memory::OnPaste(int x, int y, float offX, float offY, int w, int h, float zoom,
+                     unsigned int name) const {
     if (!m_Clip)
         return nullptr;
     Box* obj = switchClass(name);
     if (!obj)
         return nullptr;
-    const Tool::Vector3D p = Tool::Math::GetOGLPos(x, y, w, h);
+    const Tool::Vector3D p = Tool::Math::GetOGLPos(x, y, w, h, zoom, obj->m_tz);
     if (dynamic_cast<Text*>(obj))
         obj->Paste(p.x, p.y, offX, offY);
     else if (dynamic_cast<Surface*>(obj))
-        obj->Move(x, y, offX, offY, w, h);
+        obj->Move(x, y, offX, offY, w, h, zoom);
     else
         // A shape's centre lies one size parameter right of and below the pointer.
         obj->Paste(p.x + obj->GetWidth(), p.y - obj->GetHeight(), offX, offY);

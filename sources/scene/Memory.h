@@ -21,8 +21,9 @@ public:
     // Replaces the clipboard with a copy of box named name (null for the axis).
     void OnCopy(Box* box, unsigned int name);
     // A new copy of the clipboard placed at pixel (x, y) of a w x h view panned by
-    // (offX, offY); null when the clipboard is empty. The caller inserts it.
-    Box* OnPaste(int x, int y, float offX, float offY, int w, int h, unsigned int name) const;
+    // (offX, offY) and zoomed by zoom; null when the clipboard is empty. The caller inserts it.
+    Box* OnPaste(int x, int y, float offX, float offY, int w, int h, float zoom,
+                 unsigned int name) const;
 
     Box* m_Clip = nullptr;
     int m_UndoX = 0;

@@ -111,7 +111,7 @@ void World::OnDoUndoRedo() {
         const Tool::COORDS u = m_Memory.GetUndo();
         const wxSize view = PasteViewSize();
         InsertPasted(m_Memory.OnPaste(static_cast<int>(u.x), static_cast<int>(u.y), m_CenterX,
-                                      m_CenterY, view.x, view.y, name));
+                                      m_CenterY, view.x, view.y, m_Zoom, name));
         m_ClipMode = kClipNone;
         return;
     }
@@ -147,7 +147,7 @@ void World::OnCopyPaste(int code) {
             const unsigned int name = TakeName();
             const wxSize view = PasteViewSize();
             Box* obj = m_Memory.OnPaste(m_LastMouseX, m_LastMouseY, m_CenterX, m_CenterY, view.x,
-                                        view.y, name);
+                                        view.y, m_Zoom, name);
             InsertPasted(obj);
             // The copied points carry the numbers of the points they were copied from, which
             // an open since the copy may have handed to objects of this scene: they take the

@@ -15,6 +15,8 @@ namespace {
 
 // Scene bounds for new control points, both exclusive.
 constexpr float kPointBound = 250.0f;
+// The depth at which a right click makes a control point.
+constexpr float kPointZ = 1.0f;
 
 // Pixels per size unit in transform mode.
 constexpr float kPixelsPerUnit = 20.0f;
@@ -109,7 +111,8 @@ void World::OnMouseLDown(Tool::Idents* hits) {
 
 void World::OnMouseRDown(int x, int y, Tool::Idents* hits, int w, int h) {
     std::unique_ptr<Tool::Idents> owned(hits);
-    const Tool::Vector3D p = Tool::Math::GetOGLPos(x, y, w, h);
+    // The new point's depth: it is made at z = 1.
+    const Tool::Vector3D p = Tool::Math::GetOGLPos(x, y, w, h, m_Zoom, kPointZ);
     m_InModeling = false;
 
     Surface* surface = dynamic_cast<Surface*>(m_SelObject);
@@ -134,7 +137,7 @@ void World::OnMouseRDown(int x, int y, Tool::Idents* hits, int w, int h) {
             return;
         const unsigned int name = TakeName();
         Touch(surface);
-        points->Append(new CtrlPoint(name, cx, cy, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f));
+        points->Append(new CtrlPoint(name, cx, cy, kPointZ, 0.0f, 0.0f, 0.5f, 0.5f));
         surface->Increment();
         SetStatus("Modeling...", 4);
         m_KeepStatus = false;
@@ -154,7 +157,7 @@ void World::OnMouseMove(int x, int y, int w, int h) {
     if (m_LeftDown && m_SelPoint) {
         SetStatus("Action moving control point", 4);
         TouchSelection();
-        m_SelPoint->Move(x, y, m_CenterX, m_CenterY, w, h);
+        m_SelPoint->Move(x, y, m_CenterX, m_CenterY, w, h, m_Zoom);
         m_SelPoint->SetPassV(true);
         if (Surface* surface = dynamic_cast<Surface*>(m_SelObject))
             surface->SetMkAverage(true);
@@ -162,7 +165,7 @@ void World::OnMouseMove(int x, int y, int w, int h) {
     } else if (m_LeftDown && m_SelObject) {
         SetStatus("Action moving surface", 4);
         TouchSelection();
-        m_SelObject->Move(x, y, m_CenterX, m_CenterY, w, h);
+        m_SelObject->Move(x, y, m_CenterX, m_CenterY, w, h, m_Zoom);
         if (Surface* surface = dynamic_cast<Surface*>(m_SelObject))
             surface->SetMkAverage(true);
         SetCursor(wxCURSOR_HAND);

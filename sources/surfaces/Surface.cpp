@@ -105,8 +105,9 @@ unsigned int Surface::CtrlCPLoad(XmlNode* start) {
     return next;
 }
 
-void Surface::Move(int mx, int my, float offX, float offY, int w, int h) {
-    const Tool::Vector3D p = Tool::Math::GetOGLPos(mx, my, w, h);
+void Surface::Move(int mx, int my, float offX, float offY, int w, int h, float zoom) {
+    // The handle, which the surface is dragged by, lies in the plane of m_tz.
+    const Tool::Vector3D p = Tool::Math::GetOGLPos(mx, my, w, h, zoom, m_tz);
     const float c = offX + p.x;
     const float d = offY + p.y;
     if (!m_Pass) {

@@ -24,7 +24,7 @@ public:
 
     void Save(wxString& text) override;
     ~Surface() override;
-    void Move(int mx, int my, float offX, float offY, int w, int h) override;
+    void Move(int mx, int my, float offX, float offY, int w, int h, float zoom) override;
     void Spin(float dx, float dy) override;
     virtual void DrawSelection() = 0;
     virtual bool GetReady() = 0;

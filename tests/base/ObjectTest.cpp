@@ -53,7 +53,7 @@ TEST(Object, ConstructorsSetEveryMember) {
 TEST(Object, MovePasteAndZoomPlaceModelAndShownTogether) {
     Vertex v;
     v.m_PassR = v.m_PassV = false;
-    v.Move(410, 300, 1.0f, 2.0f, 800, 600);
+    v.Move(410, 300, 1.0f, 2.0f, 800, 600, 0.0f);
     EXPECT_NEAR(v.m_x, 1.7f, 1e-5);
     EXPECT_NEAR(v.m_y, 2.0f, 1e-5);
     EXPECT_EQ(v.m_tx, v.m_x);
@@ -91,7 +91,7 @@ TEST(Object, SceneRotationPlacesAndRoundTrips) {
 
     // Right after a Move, a rotation by (0, 0) shows the model position.
     Shape m;
-    m.Move(410, 250, 0.0f, 0.0f, 800, 600);
+    m.Move(410, 250, 0.0f, 0.0f, 800, 600, 0.0f);
     m.RotateScene(0.0f, 0.0f);
     ExpectShownAt(m, m.m_x, m.m_y, m.m_z);
 

@@ -31,6 +31,30 @@ TEST(GetOGLPos, MapsPixelsToTheSceneSpan) {
     }
 }
 
+// Zoomed, the point shrinks with the distance to the eye at its depth; unzoomed it is the
+// plain mapping to the last bit, at every depth; past the near plane the pointer's way holds.
+TEST(GetOGLPos, FollowsTheZoomAtThePointsDepth) {
+    struct Case {
+        float zoom, z, ratio;
+    } cases[] = {
+        {0.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 1.0f},          {0.0f, 49.5f, 1.0f},
+        {0.0f, 70.0f, 1.0f},  {20.0f, 0.0f, 0.6f},         {20.0f, 1.0f, 29.0f / 49.0f},
+        {-10.0f, 0.0f, 1.2f}, {4.0f, 1.0f, 45.0f / 49.0f}, {60.0f, 1.0f, 1.0f / 49.0f},
+    };
+    for (const Case& c : cases)
+        for (const auto& px : {std::pair<int, int>{0, 0}, {137, 501}, {1023, 767}}) {
+            const Vector3D plain = Math::GetOGLPos(px.first, px.second, 1024, 768);
+            const Vector3D p = Math::GetOGLPos(px.first, px.second, 1024, 768, c.zoom, c.z);
+            if (c.zoom == 0.0f) {
+                EXPECT_EQ(p.x, plain.x);
+                EXPECT_EQ(p.y, plain.y);
+            }
+            EXPECT_NEAR(p.x, plain.x * c.ratio, 1e-4) << c.zoom << " " << c.z;
+            EXPECT_NEAR(p.y, plain.y * c.ratio, 1e-4) << c.zoom << " " << c.z;
+            EXPECT_EQ(p.z, 0.0f);
+        }
+}
+
 TEST(ConvertNumber, WritesTheCConventionUnderEveryLocale) {
     struct Case {
         float v;

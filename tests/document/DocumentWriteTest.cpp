@@ -35,7 +35,7 @@ public:
     void Save(wxString&) override { throw std::runtime_error("disk on fire"); }
     void DrawBox() override {}
     void Draw() override {}
-    void Move(int, int, float, float, int, int) override {}
+    void Move(int, int, float, float, int, int, float) override {}
     void Paste(float, float, float, float) override {}
     void ZoomPlus() override {}
     void ZoomMinus() override {}

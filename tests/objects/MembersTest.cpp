@@ -208,12 +208,12 @@ TEST(Surfaces, MoveTranslatesEveryPointByThePointerStep) {
     AddPoint(*s, 1, 2);
     AddPoint(*s, -3, 4);
     s->ResetPass();
-    s->Move(400, 300, 0, 0, 800, 600);  // first step of the drag: nothing moves
+    s->Move(400, 300, 0, 0, 800, 600, 0);  // first step of the drag: nothing moves
     EXPECT_EQ(PointAt(*s, 0)->m_tx, 1.0f);
     EXPECT_EQ(PointAt(*s, 1)->m_ty, 4.0f);
     EXPECT_EQ(s->m_MaxX, -9999999.0f);
     PointAt(*s, 0)->m_PassV = false;
-    s->Move(410, 300, 0, 0, 800, 600);
+    s->Move(410, 300, 0, 0, 800, 600, 0);
     EXPECT_NEAR(PointAt(*s, 0)->m_tx, 1.7f, 1e-5);
     EXPECT_NEAR(PointAt(*s, 1)->m_tx, -2.3f, 1e-5);
     EXPECT_EQ(PointAt(*s, 1)->m_ty, 4.0f);

@@ -295,7 +295,7 @@ TEST_F(WorldClipboard, MemoryCopiesEveryClass) {
     }
     Memory empty;
     EXPECT_EQ(empty.switchClass(1), nullptr);
-    EXPECT_EQ(empty.OnPaste(1, 1, 0, 0, 10, 10, 1), nullptr);
+    EXPECT_EQ(empty.OnPaste(1, 1, 0, 0, 10, 10, 0, 1), nullptr);
     Tool::COORDS c;
     c.x = -3.9f;
     c.y = 7.9f;

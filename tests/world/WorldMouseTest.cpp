@@ -367,3 +367,97 @@ TEST_F(WorldMouse, SceneRotationAfterAPickFirstGivesTheAxisTheSceneAngles) {
     EXPECT_EQ(W().m_Axis->GetAngleX(), 4.0f);
     EXPECT_FALSE(W().m_AxisFromPick);
 }
+
+namespace {
+
+// Where a drag, a right click and a paste at fixed pointer positions leave their objects in a
+// view zoomed by the keypad + and - keys, and whether a pick at the pointer then hits them.
+struct ZoomedSession {
+    PixelPos dragged, point, pasted;  // window pixels the objects are drawn at
+    bool draggedHit = false, pointHit = false, pastedHit = false;
+    Tool::Vector3D draggedAt;  // the sphere's model position
+};
+
+constexpr int kDragX = 200, kDragY = 150, kPointX = 300, kPointY = 560, kPasteX = 800,
+              kPasteY = 500;
+
+bool Names(Tool::Idents* record, unsigned int name) {
+    std::unique_ptr<Tool::Idents> hits(record);
+    for (int i = 0; i < hits->GetReadableHits(); ++i)
+        if (hits->GetItem(i) == name)
+            return true;
+    return false;
+}
+
+ZoomedSession ZoomedBy(World& world, int presses, int w, int h) {
+    world.OnMouseMove(w / 2, h / 2, w, h);
+    world.OnMenu(Commands::NewSphere);
+    Box* sphere = world.m_SelObject;
+    for (int i = 0; i < std::abs(presses); ++i)
+        world.OnKeyDown(presses > 0 ? WXK_NUMPAD_ADD : WXK_NUMPAD_SUBTRACT);
+    ZoomedSession s;
+
+    // The sphere dragged by its centre to the pointer.
+    world.m_SelObject = nullptr;
+    const PixelPos centre = ProjectToWindow(world, sphere->m_tx, sphere->m_ty, sphere->m_tz);
+    world.OnMouseLDown(PickAt(world, centre.x, centre.y));
+    EXPECT_EQ(world.m_SelObject, sphere) << presses << " presses: the press missed the sphere";
+    world.OnMouseMove(kDragX, kDragY, w, h);
+    world.OnMouseLUp(kDragX, kDragY);
+    s.draggedAt = sphere->GetCoords();
+    s.dragged = ProjectToWindow(world, sphere->m_tx, sphere->m_ty, sphere->m_tz);
+    s.draggedHit = Names(PickAt(world, kDragX, kDragY), sphere->GetName());
+
+    // Copied and pasted at the pointer; a shape's centre lies one size right of and below it.
+    world.OnMenu(Commands::Copy);
+    world.OnMouseMove(kPasteX, kPasteY, w, h);
+    world.OnMenu(Commands::Paste);
+    Box* copy = world.GetObjects()->GetLast()->GetData();
+    s.pasted = ProjectToWindow(world, copy->m_tx - copy->GetWidth(), copy->m_ty + copy->GetHeight(),
+                               copy->m_tz);
+    s.pastedHit = Names(PickAt(world, s.pasted.x, s.pasted.y), copy->GetName());
+
+    // A control point added with a right click under the pointer.
+    world.OnMenu(Commands::NewBezier);
+    BEZIER* surface = dynamic_cast<BEZIER*>(world.m_SelObject);
+    world.OnMouseRDown(kPointX, kPointY, new Tool::Idents(0), w, h);
+    CtrlPoint* point = surface->GetCtrlPoints()->GetLast()->GetData();
+    s.point = ProjectToWindow(world, point->m_tx, point->m_ty, point->m_tz);
+    // The pointer is at the marker's corner; its middle is a quarter unit in.
+    const PixelPos marker =
+        ProjectToWindow(world, point->m_tx + 0.25f, point->m_ty + 0.25f, point->m_tz);
+    s.pointHit = Names(PickAt(world, marker.x, marker.y), point->GetName());
+    return s;
+}
+
+}  // namespace
+
+// The scene point under the pointer follows the zoom: what is dragged, pasted or added lands
+// where it lands in the unzoomed view, under the pointer, and the unzoomed view keeps its
+// placement to the last bit.
+TEST_F(WorldMouse, InAZoomedViewDragsPastesAndNewPointsLandUnderThePointer) {
+    World unzoomed(&m_View, &m_View);
+    const ZoomedSession reference = ZoomedBy(unzoomed, 0, kW, kH);
+    const Tool::Vector3D p = Tool::Math::GetOGLPos(kDragX, kDragY, kW, kH);
+    EXPECT_EQ(reference.draggedAt.x, p.x);
+    EXPECT_EQ(reference.draggedAt.y, p.y);
+    EXPECT_TRUE(reference.draggedHit && reference.pointHit && reference.pastedHit);
+    const int presses[] = {2, 10, 20, -5, -20};  // zoom +4, +20, +40, -10, -40
+    for (const int n : presses) {
+        World world(&m_View, &m_View);
+        const ZoomedSession s = ZoomedBy(world, n, kW, kH);
+        EXPECT_EQ(world.m_Zoom, 2.0f * n);
+        const struct {
+            const char* what;
+            PixelPos at, expected;
+            bool hit;
+        } placed[] = {{"dragged sphere", s.dragged, reference.dragged, s.draggedHit},
+                      {"pasted copy", s.pasted, reference.pasted, s.pastedHit},
+                      {"new control point", s.point, reference.point, s.pointHit}};
+        for (const auto& c : placed) {
+            EXPECT_NEAR(c.at.x, c.expected.x, 1) << c.what << " at zoom " << 2 * n;
+            EXPECT_NEAR(c.at.y, c.expected.y, 1) << c.what << " at zoom " << 2 * n;
+            EXPECT_TRUE(c.hit) << "a pick there misses the " << c.what << " at zoom " << 2 * n;
+        }
+    }
+}
