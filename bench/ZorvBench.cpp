@@ -380,33 +380,20 @@ void SaveLimit(benchmark::State& state, int n) {
 // ---- Frame and pick ------------------------------------------------------------------------
 
 // The single-threaded frame's pixels at N: every frame measured must equal them.
-const std::vector<unsigned char>& ReferenceFrame(int n);
-
-std::vector<unsigned char> ReadFrame() {
-    std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    GLint bound = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
-    glReadBuffer(bound ? GL_COLOR_ATTACHMENT0 : GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
-
-const std::vector<unsigned char>& ReferenceFrame(int n) {
-    static std::map<int, std::vector<unsigned char>> frames;
-    std::vector<unsigned char>& frame = frames[n];
-    if (frame.empty()) {
+const Picture& ReferenceFrame(int n) {
+    static std::map<int, Picture> frames;
+    auto frame = frames.find(n);
+    if (frame == frames.end()) {
         FrameContext();
         GLScene::DrawScene(false, Scene(n).world.get());
-        frame = ReadFrame();
+        frame = frames.emplace(n, ReadBackBuffer(kWidth, kHeight)).first;
     }
-    return frame;
+    return frame->second;
 }
 
 // A frame whose pixels differ from the single-threaded frame's is not a result.
 void CheckFrame(benchmark::State& state, int n) {
-    if (ReadFrame() != ReferenceFrame(n))
+    if (!(ReadBackBuffer(kWidth, kHeight) == ReferenceFrame(n)))
         state.SkipWithError("the pixels differ from the single-threaded frame");
 }
 

@@ -100,19 +100,21 @@ Server* StartServer() {
     // openbox is ready when it has announced itself on the root window.
     Display* d = server->display;
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    WaitUntil([&] {
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        const bool found =
-            XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success &&
-            count == 1;
-        if (data)
-            XFree(data);
-        return found;
-    });
+    WaitUntil(
+        [&] {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            const bool found =
+                XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                   &format, &count, &after, &data) == Success &&
+                count == 1;
+            if (data)
+                XFree(data);
+            return found;
+        },
+        "openbox to announce itself on the root window");
     return server;
 }
 
@@ -162,15 +164,16 @@ Display* TheDisplay() {
     return TheServer().display;
 }
 
-bool WaitUntil(const std::function<bool()>& cond, int ms) {
+::testing::AssertionResult WaitUntil(const std::function<bool()>& cond, const std::string& what,
+                                     int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         if (g_Display != nullptr)
             XSync(g_Display, False);
         if (cond())
-            return true;
+            return ::testing::AssertionSuccess();
         if (Clock::now() > end)
-            return false;
+            return ::testing::AssertionFailure() << "waited " << ms << " ms for " << what;
         Pause(10);
     }
 }
@@ -476,7 +479,7 @@ Image CaptureWhen(Window w, const std::function<bool(const Image&)>& shows, int 
                 settled = last;
             return same;
         },
-        ms);
+        "a capture of the window that shows what the test looks for, twice alike", ms);
     return settled;
 }
 
@@ -531,18 +534,20 @@ bool App::Running() {
     return m_Pid > 0 && waitpid(m_Pid, &status, WNOHANG) == 0;
 }
 
-bool App::WaitForExit(int ms, int& status) {
+::testing::AssertionResult App::WaitForExit(int ms, int& status) {
     bool ended = false;
-    WaitUntil(
+    ::testing::AssertionResult waited = WaitUntil(
         [&] {
             const pid_t r = waitpid(m_Pid, &status, WNOHANG);
             ended = (r == m_Pid);
             return ended || r < 0;
         },
-        ms);
+        "the program to end", ms);
     if (ended)
         m_Pid = -1;
-    return ended;
+    else if (waited)
+        return ::testing::AssertionFailure() << "the program could not be waited for";
+    return waited;
 }
 
 std::vector<Window> App::WindowsTitledLike(const std::string& part) {
@@ -570,7 +575,7 @@ std::vector<Window> App::WaitForFrames(size_t n, int ms) {
                     return false;
             return true;
         },
-        ms);
+        std::to_string(n) + " main windows and controllers", ms);
     // Known windows first, in the order they appeared.
     std::vector<Window> ordered;
     for (Window k : m_Known)
@@ -592,7 +597,7 @@ Point Frame::At(int x, int y) const {
     return {r.x + x * m_Scale, r.y + y * m_Scale};
 }
 
-bool Frame::Hover(int x, int y) const {
+::testing::AssertionResult Frame::Hover(int x, int y) const {
     char expected[64];
     std::snprintf(expected, sizeof expected, "MouseX = %3i :: MouseY = %3i", x, y);
     // A motion can be lost (into a window still being mapped), so the pointer is moved again
@@ -603,10 +608,13 @@ bool Frame::Hover(int x, int y) const {
         if (attempt % 2 == 1)
             MoveTo(At(x + 1, y));  // the same position again would be no motion
         MoveTo(At(x, y));
-        if (WaitUntil([&] { return StatusField(3) == expected; }, wait))
-            return true;
+        if (WaitUntil([&] { return StatusField(3) == expected; }, "the motion in status field 3",
+                      wait))
+            return ::testing::AssertionSuccess();
     }
-    return false;
+    return ::testing::AssertionFailure()
+           << "waited five times for status field 3 to read \"" << expected << "\" (it reads \""
+           << StatusField(3) << "\")";
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -634,15 +642,33 @@ std::vector<std::string> Frame::Objects() const {
     return SplitLines(text);
 }
 
-bool Frame::WaitForStatus(int i, const std::string& text, int ms) const {
-    return WaitUntil([&] { return StatusField(i) == text; }, ms);
+::testing::AssertionResult Frame::WaitForStatus(int i, const std::string& text, int ms) const {
+    ::testing::AssertionResult waited =
+        WaitUntil([&] { return StatusField(i) == text; },
+                  "status field " + std::to_string(i) + " to read \"" + text + "\"", ms);
+    if (!waited)
+        waited << " (it reads \"" << StatusField(i) << "\")";
+    return waited;
 }
 
-bool Frame::WaitForObjects(size_t n, int ms) const {
-    return WaitUntil([&] { return Objects().size() == n; }, ms);
+::testing::AssertionResult Frame::WaitForObjects(size_t n, int ms) const {
+    ::testing::AssertionResult waited = WaitUntil([&] { return Objects().size() == n; },
+                                                  std::to_string(n) + " objects in the scene", ms);
+    if (!waited)
+        waited << " (there are " << Objects().size() << ")";
+    return waited;
 }
 
-bool Frame::Activate() const {
+::testing::AssertionResult Frame::Spins() const {
+    const std::string before = StatusField(2);
+    Key("Right");
+    return WaitUntil(
+        [&] { return StatusField(2) != before; },
+        "the Right key to turn the selection (status field 2 to change from \"" + before + "\")",
+        3000);
+}
+
+::testing::AssertionResult Frame::Activate() const {
     // As a person does it: a click on the title bar. The window manager may still be moving
     // the focus after a window closed; let it settle first.
     Window settled = 0;
@@ -653,18 +679,20 @@ bool Frame::Activate() const {
             settled = now;
             return same;
         },
-        2000);
+        "the focus to settle", 2000);
     const Rect r = RootRect(m_Window);
     Click({r.x + r.w / 2, r.y - 10});
-    return WaitUntil([&] { return ActiveWindow() == m_Window; });
+    return WaitUntil([&] { return ActiveWindow() == m_Window; },
+                     "the window to be active after a click on its title bar");
 }
 
 void Frame::Menu(const std::string& menuChord, const std::string& itemKey) const {
     Key(menuChord);
     WaitUntil([] { return !Popups("DROPDOWN_MENU").empty() || !Popups("POPUP_MENU").empty(); },
-              3000);
+              "the menu of " + menuChord + " to open", 3000);
     Key(itemKey);
-    WaitUntil([] { return Popups("DROPDOWN_MENU").empty() && Popups("POPUP_MENU").empty(); }, 3000);
+    WaitUntil([] { return Popups("DROPDOWN_MENU").empty() && Popups("POPUP_MENU").empty(); },
+              "the menu to close after " + itemKey, 3000);
 }
 
 }  // namespace desktop

@@ -15,6 +15,8 @@
 
 #include <X11/Xlib.h>
 
+#include <gtest/gtest.h>
+
 namespace desktop {
 
 // The display of the test program: Xvfb with openbox, started on first use, ended at exit.
@@ -28,9 +30,11 @@ struct Rect {
     Point Centre() const { return {x + w / 2, y + h / 2}; }
 };
 
-// Polls cond every few milliseconds (flushing the X connection) for up to ms; true when it
-// held. what names the state for the failure message of the caller.
-bool WaitUntil(const std::function<bool()>& cond, int ms = 8000);
+// Polls cond every few milliseconds (flushing the X connection) for up to ms; success when it
+// held, otherwise a failure that says "waited <ms> ms for <what>". what names the state
+// waited for, as the failure should read ("the Save As dialog to open").
+::testing::AssertionResult WaitUntil(const std::function<bool()>& cond, const std::string& what,
+                                     int ms = 8000);
 
 // Window tree.
 std::string Title(Window w);
@@ -91,8 +95,8 @@ public:
 
     pid_t Pid() const { return m_Pid; }
     const std::string& Dir() const { return m_Dir; }
-    // Waits until the program has ended; true with its exit status in status.
-    bool WaitForExit(int ms, int& status);
+    // Waits until the program has ended; success with its exit status in status.
+    ::testing::AssertionResult WaitForExit(int ms, int& status);
     bool Running();
 
     // Waits for n main windows and n controllers; returns the main windows, newest last
@@ -122,16 +126,20 @@ public:
     // Moves the pointer to logical canvas pixel (x, y) and waits until the program has seen
     // the motion (status field 3). The window manager holds the pointer for a moment after
     // a click it acts on; a motion sent then is lost, so it is sent again.
-    bool Hover(int x, int y) const;
+    ::testing::AssertionResult Hover(int x, int y) const;
     Point CanvasCentre() const { return CanvasRect().Centre(); }
     std::vector<std::string> StatusFields() const;
     std::string StatusField(int i) const;
     std::vector<std::string> Objects() const;
-    // Waits until status field i equals text; false on timeout.
-    bool WaitForStatus(int i, const std::string& text, int ms = 8000) const;
-    bool WaitForObjects(size_t n, int ms = 8000) const;
+    // Waits until status field i equals text; the failure shows what the field holds.
+    ::testing::AssertionResult WaitForStatus(int i, const std::string& text, int ms = 8000) const;
+    // Waits until the scene lists n objects (the coordinate system counts).
+    ::testing::AssertionResult WaitForObjects(size_t n, int ms = 8000) const;
     // Activates the window through the window manager and waits until it has the focus.
-    bool Activate() const;
+    ::testing::AssertionResult Activate() const;
+    // Presses the Right key and waits for the angles in status field 2 to change: the key
+    // reached a canvas with a selected object.
+    ::testing::AssertionResult Spins() const;
     // A menu command by its keyboard path, e.g. MenuKeys("alt+s", "s").
     void Menu(const std::string& menuChord, const std::string& itemKey) const;
 

@@ -3,12 +3,12 @@
 // short working session from the first shape to the saved document and a closed window.
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
+#include "TestFiles.h"
 
 using namespace desktop;
 
@@ -21,12 +21,6 @@ bool IsDark(int r, int g, int b) {
     return r < 90 && g < 90 && b < 90;
 }
 
-bool Spins(const Frame& frame) {
-    const std::string before = frame.StatusField(2);
-    Key("Right");
-    return WaitUntil([&] { return frame.StatusField(2) != before; }, 2000);
-}
-
 // The toolbar row and the combo box's drop-down button, from the canvas's top edge.
 Point ToolAt(const Frame& frame, int x) {
     const Rect window = RootRect(frame.Id());
@@ -35,31 +29,27 @@ Point ToolAt(const Frame& frame, int x) {
 
 int OpenSelectorHeight(const Frame& frame) {
     Click(ToolAt(frame, 940));
-    if (!WaitUntil([] { return !Popups("COMBO").empty(); }))
+    if (!WaitUntil([] { return !Popups("COMBO").empty(); }, "the object selector's list to open"))
         return -1;
     const int height = RootRect(Popups("COMBO")[0]).h;
     Key("Escape");
-    WaitUntil([] { return Popups("COMBO").empty(); });
+    WaitUntil([] { return Popups("COMBO").empty(); }, "the object selector's list to close");
     return height;
 }
 
 // Rests the pointer on p until a tooltip shows. A motion into a window that is still being
 // mapped is not seen, so the pointer is nudged by a pixel when nothing shows for a while;
 // not sooner, as every motion starts GTK's tooltip delay again.
-bool TooltipAt(Point p) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
+::testing::AssertionResult TooltipAt(Point p) {
+    ::testing::AssertionResult shown = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
         MoveTo({p.x + attempt % 2, p.y});
-        if (WaitUntil([] { return !Popups("TOOLTIP").empty(); }, 2000))
-            return true;
+        shown = WaitUntil(
+            [] { return !Popups("TOOLTIP").empty(); },
+            "a tooltip at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "), four times",
+            2000);
     }
-    return false;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return shown;
 }
 
 size_t Occurrences(const std::string& text, const std::string& what) {
@@ -121,12 +111,15 @@ TEST(Editor, AtTwiceTheScaleThePictureAndTheClicksMeetTheObjects) {
     ASSERT_TRUE(frame.Hover(wire.x / 2 + 50, wire.y / 2));
     ASSERT_TRUE(frame.Hover(wire.x / 2 + 150, wire.y / 2 - 100));
     Release(1);
-    EXPECT_TRUE(WaitUntil([&] { return frame.StatusField(4) == "Action moving surface"; }, 1000))
+    EXPECT_TRUE(frame.WaitForStatus(4, "Action moving surface", 1000))
         << "the press on the drawn wire missed";
-    ASSERT_TRUE(WaitUntil([&] {
-        picture = Capture(frame.Canvas());
-        return picture.Count({wire.x + 300 - 80, wire.y - 200 - 80, 160, 160}, IsWhite) > 400;
-    })) << "the dragged sphere is not under the pointer";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            picture = Capture(frame.Canvas());
+            return picture.Count({wire.x + 300 - 80, wire.y - 200 - 80, 160, 160}, IsWhite) > 400;
+        },
+        "the sphere's wires under the pointer where the drag ended"))
+        << "the dragged sphere is not under the pointer";
     EXPECT_EQ(picture.Count(middle, IsWhite), 0);
 }
 
@@ -157,13 +150,14 @@ TEST(Editor, StatusBarTooltipsControllerAndHelpUnderThePointer) {
     // Help opens at once and closes with Esc.
     ASSERT_TRUE(frame.Activate());
     Key("F1");
-    ASSERT_TRUE(WaitUntil(
-        [&] { return !WindowsTitled(app.Pid(), "ZORVShape v1.41r HELP").empty(); }, 3000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !WindowsTitled(app.Pid(), "ZORVShape v1.41r HELP").empty(); },
+                  "the help window to open after F1", 3000));
     const Window help = WindowsTitled(app.Pid(), "ZORVShape v1.41r HELP")[0];
-    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == help; }));
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == help; }, "the help window to be active"));
     Key("Escape");
-    EXPECT_TRUE(
-        WaitUntil([&] { return WindowsTitled(app.Pid(), "ZORVShape v1.41r HELP").empty(); }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return WindowsTitled(app.Pid(), "ZORVShape v1.41r HELP").empty(); },
+                          "the help window to close after Esc", 3000))
         << "Esc did not close the help window";
 }
 
@@ -197,8 +191,8 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
     frame.Menu("alt+s", "u");
     ASSERT_TRUE(frame.WaitForObjects(3));
     Drag(ToolAt(frame, 755), ToolAt(frame, 660));
-    EXPECT_TRUE(Spins(frame));
-    EXPECT_TRUE(Spins(frame));
+    EXPECT_TRUE(frame.Spins());
+    EXPECT_TRUE(frame.Spins());
     EXPECT_EQ(frame.StatusField(2), "X-angle =   0, Y-angle = 10.000");
 
     // Copied and pasted where the pointer is.
@@ -223,20 +217,24 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
 
     // Saved under a name typed into the file dialog; the title names the document.
     frame.Menu("alt+a", "v");
-    ASSERT_TRUE(WaitUntil([&] {
-        return !WindowsTitled(app.Pid(), "Save XML ZORV format as ").empty();
-    })) << "no Save As dialog";
+    ASSERT_TRUE(
+        WaitUntil([&] { return !WindowsTitled(app.Pid(), "Save XML ZORV format as ").empty(); },
+                  "the Save As dialog to open"))
+        << "no Save As dialog";
     Key("ctrl+a");
     Type("scene.xml");
     Key("Return");
     const std::string path = app.Dir() + "/scene.xml";
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(path).find("</zorvroot>") != std::string::npos; }))
+    ASSERT_TRUE(
+        WaitUntil([&] { return TestFiles::Read(path).find("</zorvroot>") != std::string::npos; },
+                  "a whole document in " + path))
         << "no document written";
     ASSERT_TRUE(frame.WaitForStatus(4, "File saved OK"));
-    EXPECT_TRUE(WaitUntil([&] {
-        return Title(frame.Id()) == "scene.xml \xE2\x80\x94 ZORVShape Surface Editor";
-    })) << Title(frame.Id());
-    const std::string document = ReadFile(path);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Title(frame.Id()) == "scene.xml \xE2\x80\x94 ZORVShape Surface Editor"; },
+        "the title to name scene.xml"))
+        << Title(frame.Id());
+    const std::string document = TestFiles::Read(path);
     EXPECT_EQ(Occurrences(document, "form = \"Sphere\""), 1u) << document;
     EXPECT_EQ(Occurrences(document, "form = \"Torus\""), 2u) << document;
     EXPECT_EQ(Occurrences(document, "form = \"Bezier\""), 1u) << document;
@@ -254,7 +252,7 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Title(frames[1]), "ZORVShape Surface Editor");
     CloseByWindowManager(frame.Id());
-    ASSERT_TRUE(WaitUntil([&] { return app.Frames().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Frames().size() == 1; }, "the first window to close"));
     EXPECT_EQ(app.Frames()[0], frames[1]);
     EXPECT_TRUE(app.Running());
     CloseByWindowManager(frames[1]);

@@ -27,14 +27,6 @@ std::string Angles(const Frame& frame) {
     return frame.StatusField(2);
 }
 
-// Presses → and waits for the angles in status field 2 to change: the key reached a canvas
-// with a selected object.
-bool Spins(const Frame& frame) {
-    const std::string before = Angles(frame);
-    Key("Right");
-    return WaitUntil([&] { return Angles(frame) != before; }, 3000);
-}
-
 }  // namespace
 
 TEST(Windows, EachWindowLivesUntilItIsClosedAndTheLastOneEndsTheProgram) {
@@ -78,7 +70,7 @@ TEST(Windows, EachWindowLivesUntilItIsClosedAndTheLastOneEndsTheProgram) {
     ASSERT_TRUE(third.Hover(wire.x + 20, wire.y + 10));
     ASSERT_EQ(third.StatusField(4), "Action moving surface");
     CloseByWindowManager(first.Id());
-    ASSERT_TRUE(WaitUntil([&] { return app.Frames().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Frames().size() == 1; }, "the first window to close"));
     for (int i = 1; i <= 5; ++i)
         ASSERT_TRUE(third.Hover(wire.x + 20 + 20 * i, wire.y + 10)) << third.StatusField(3);
     Release(1);
@@ -113,10 +105,11 @@ TEST(Windows, AShakyRightClickOpensTheMenuAndDeletesNothing) {
     // A hand holds the button a good half second; GTK ignores a release that comes sooner
     // after a menu opened, which no person's slip does. Any menu opened at the press shows by
     // then.
-    WaitUntil([] { return !Popups("POPUP_MENU").empty(); }, 700);
+    WaitUntil([] { return !Popups("POPUP_MENU").empty(); }, "a menu opened at the press", 700);
     std::this_thread::sleep_until(pressed + std::chrono::milliseconds(700));
     Release(3);
-    ASSERT_TRUE(WaitUntil([] { return !Popups("POPUP_MENU").empty(); }))
+    ASSERT_TRUE(WaitUntil([] { return !Popups("POPUP_MENU").empty(); },
+                          "the context menu to open after the release"))
         << "no context menu after the release";
     EXPECT_EQ(frame.Objects().size(), 2u) << "the release chose an item of the menu";
     const Rect menu = RootRect(Popups("POPUP_MENU")[0]);
@@ -126,7 +119,8 @@ TEST(Windows, AShakyRightClickOpensTheMenuAndDeletesNothing) {
     // The menu is the context menu: its first item deletes the selected sphere.
     Click({menu.x + menu.w / 2, menu.y + 14});
     EXPECT_TRUE(frame.WaitForObjects(1));
-    EXPECT_TRUE(WaitUntil([] { return Popups("POPUP_MENU").empty(); }));
+    EXPECT_TRUE(WaitUntil([] { return Popups("POPUP_MENU").empty(); },
+                          "the context menu to close after its item"));
 }
 
 TEST(Windows, KeysReachTheCanvasAfterEveryKindOfControl) {
@@ -135,10 +129,11 @@ TEST(Windows, KeysReachTheCanvasAfterEveryKindOfControl) {
     ASSERT_EQ(frames.size(), 1u);
     const Frame frame(frames[0]);
     // Without any click: the new window has the keys, and so does it after a menu command.
-    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == frame.Id(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ActiveWindow() == frame.Id(); }, "the new window to be active"));
     frame.Menu("alt+s", "s");  // Sphere::1
     ASSERT_TRUE(frame.WaitForObjects(2));
-    EXPECT_TRUE(Spins(frame)) << "after the window opened and a menu command";
+    EXPECT_TRUE(frame.Spins()) << "after the window opened and a menu command";
 
     // After the opacity slider: drag its thumb from the right end towards the middle.
     Window toolbarOwner = frame.Id();
@@ -146,19 +141,21 @@ TEST(Windows, KeysReachTheCanvasAfterEveryKindOfControl) {
     const Rect canvas = frame.CanvasRect();
     const int toolbarY = canvas.y - 22;
     Drag({window.x + 755, toolbarY}, {window.x + 680, toolbarY});
-    EXPECT_TRUE(Spins(frame)) << "after the slider";
+    EXPECT_TRUE(frame.Spins()) << "after the slider";
 
     // After choosing in the object selector: a cone is made and selected, the sphere chosen.
     frame.Menu("alt+s", "e");  // a teapot
     ASSERT_TRUE(frame.WaitForObjects(3));
     Click({window.x + 940, toolbarY});
-    ASSERT_TRUE(WaitUntil([] { return !Popups("COMBO").empty(); }));
+    ASSERT_TRUE(
+        WaitUntil([] { return !Popups("COMBO").empty(); }, "the object selector's list to open"));
     const Rect list = RootRect(Popups("COMBO")[0]);
     const int row = list.h / 3;
     Click({list.x + 40, list.y + row + row / 2});  // "Sphere::1"
-    ASSERT_TRUE(WaitUntil([] { return Popups("COMBO").empty(); }));
+    ASSERT_TRUE(WaitUntil([] { return Popups("COMBO").empty(); },
+                          "the object selector's list to close after the choice"));
     const std::string sphereAngles = Angles(frame);
-    EXPECT_TRUE(Spins(frame)) << "after the object selector";
+    EXPECT_TRUE(frame.Spins()) << "after the object selector";
     EXPECT_NE(Angles(frame).find("Y-angle = 15"), std::string::npos)
         << "the key did not turn the sphere chosen in the selector: " << Angles(frame) << " after "
         << sphereAngles;
@@ -166,19 +163,22 @@ TEST(Windows, KeysReachTheCanvasAfterEveryKindOfControl) {
     // After a toolbar button (Copy) and a controller button (Pan up).
     Click({window.x + 234, toolbarY});
     ASSERT_TRUE(frame.WaitForStatus(4, "Ready to paste"));
-    EXPECT_TRUE(Spins(frame)) << "after a toolbar button";
+    EXPECT_TRUE(frame.Spins()) << "after a toolbar button";
     const auto controllers = app.Controllers();
     ASSERT_EQ(controllers.size(), 1u);
     const Rect controller = RootRect(controllers[0]);
     Click({controller.x + 60, controller.y + 20});
-    EXPECT_TRUE(Spins(frame)) << "after a controller button";
+    EXPECT_TRUE(frame.Spins()) << "after a controller button";
 
     // After a dialog: the text entry, cancelled with Esc.
     frame.Menu("alt+t", "c");
-    ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(app.Pid(), "Input text").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(app.Pid(), "Input text").empty(); },
+                          "the text entry dialog to open"));
     Key("Escape");
-    ASSERT_TRUE(WaitUntil([&] { return WindowsTitled(app.Pid(), "Input text").empty(); }));
-    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == frame.Id(); }));
-    EXPECT_TRUE(Spins(frame)) << "after a dialog";
+    ASSERT_TRUE(WaitUntil([&] { return WindowsTitled(app.Pid(), "Input text").empty(); },
+                          "the text entry dialog to close after Esc"));
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == frame.Id(); },
+                          "the main window to be active again after the dialog"));
+    EXPECT_TRUE(frame.Spins()) << "after a dialog";
     EXPECT_NE(Angles(frame).find("Y-angle = 30"), std::string::npos) << Angles(frame);
 }

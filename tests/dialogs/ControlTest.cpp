@@ -45,8 +45,8 @@ protected:
             ++m_Paints;
             e.Skip();
         });
-        ASSERT_TRUE(PumpUntil([&] { return m_Canvas->GetXWindow() != 0 && m_Paints > 0; }))
-            << "the window was not painted";
+        ASSERT_TRUE(PumpUntil([&] { return m_Canvas->GetXWindow() != 0 && m_Paints > 0; },
+                              "the canvas's first paint"));
         m_Canvas->Update();
     }
     void TearDown() override {
@@ -67,7 +67,8 @@ protected:
         m_Canvas->Update();
         // After one click that did not repaint, the others wait a moment only.
         const bool painted =
-            PumpUntil([&] { return m_Paints > before; }, m_Unpainted ? 200 : kStateDeadlineMs);
+            PumpUntil([&] { return m_Paints > before; }, "the repaint after a button",
+                      m_Unpainted ? 200 : kStateDeadlineMs);
         m_Unpainted |= !painted;
         return painted;
     }

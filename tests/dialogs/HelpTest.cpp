@@ -107,7 +107,7 @@ TEST(Help, OpensAtOnceAndShowsTheOnlinePageWhenASlowServerSendsIt) {
     EXPECT_NE(wxNOT_FOUND, help.GetHtmlWindow()->ToText().Find("ZORVShape user guide"));
 
     // The event loop goes on (painting, input) while the page comes.
-    PumpUntil([&] { return !help.IsFetching(); }, 8000);
+    EXPECT_TRUE(PumpUntil([&] { return !help.IsFetching(); }, "the online page to arrive", 8000));
     EXPECT_TRUE(help.IsOnline());
     EXPECT_NE(wxNOT_FOUND, help.GetHtmlWindow()->ToText().Find("Online guide"));
     EXPECT_EQ(0u, server.m_Request.find("GET /guide.html HTTP/1.0\r\nHost: 127.0.0.1\r\n"))

@@ -117,10 +117,12 @@ TEST(About, ShowsTheSameLogoAsTheSplash) {
     ZorvAbout about(nullptr);
     about.Show();
     double difference = -1;
-    PumpUntil([&] {
-        about.Update();
-        difference = LogoDifferenceOnScreen(about.GetBanner());
-        return difference < 4.0;
-    });
+    PumpUntil(
+        [&] {
+            about.Update();
+            difference = LogoDifferenceOnScreen(about.GetBanner());
+            return difference < 4.0;
+        },
+        "the About box to show the logo");
     EXPECT_LT(difference, 4.0);
 }

@@ -62,11 +62,14 @@ long MsUntilGone(const wxString& dialog, const wxString& input) {
     return watch.Time();
 }
 
-bool WaitForFile(const wxString& path) {
+::testing::AssertionResult WaitForFile(const wxString& path) {
     wxStopWatch watch;
     while (!wxFileExists(path) && watch.Time() < 10000)
         wxMilliSleep(50);
-    return wxFileExists(path);
+    if (wxFileExists(path))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "waited 10000 ms for " << path.utf8_str() << " to be written";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "ExportFixture.h"
 #include "GLTestContext.h"
+#include "TestOutput.h"
 #include "objects/Object.h"
 #include "render/GeometryCapture.h"
 #include "scene/Axis.h"
@@ -284,8 +285,8 @@ TEST_F(Pictures, ExportIsWhatTheViewDraws) {
         EXPECT_LE(outside, objPixels / 200) << "exported wires outside the frame's outline";
         EXPECT_GE(sameColour, shared / 5) << "colour and opacity of the materials";
         if (HasFailure()) {
-            frame.SavePpm(File("../frame.ppm").c_str());
-            drawnObj.SavePpm(File("../obj.ppm").c_str());
+            frame.SavePng(TestOutput::PathFor("-frame.png"));
+            drawnObj.SavePng(TestOutput::PathFor("-exported.png"));
         }
     }
 }

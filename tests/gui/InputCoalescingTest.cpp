@@ -79,7 +79,8 @@ TEST_F(InputCoalescing, DragEndsUnderThePointerWhateverTheFrameTime) {
     const wxSize size = CanvasSize();
     const Tool::Vector3D expected = Tool::Math::GetOGLPos(end.x, end.y, size.x, size.y);
     // While the button is still held, the object comes to rest under the pointer.
-    PumpUntil([&] { return sphere->GetCoords().x == expected.x; }, 3000);
+    PumpUntil([&] { return sphere->GetCoords().x == expected.x; },
+              "the object to come to rest under the held pointer", 3000);
     EXPECT_EQ(sphere->GetCoords().x, expected.x) << "the object lags behind the held pointer";
     EXPECT_EQ(sphere->GetCoords().y, expected.y);
 

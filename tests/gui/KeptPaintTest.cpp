@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include "GuiHarness.h"
+#include "PictureCompare.h"
 #include "main/WindowIds.h"
 #include "render/KeptFrame.h"
 #include "scene/SceneDamage.h"
@@ -26,7 +27,7 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     ASSERT_TRUE(kept.IsOffscreen());
     const Picture again = Painted();
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
-    EXPECT_TRUE(again == sphere);
+    EXPECT_TRUE(SamePicture(sphere, again));
 
     // Save As: the window repaints when the dialog closes, with nothing to draw.
     // Save As gives a name without extension ".xml": the test's name has it already.
@@ -34,7 +35,7 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     const wxString path = made + ".xml";
     m_Frame->m_Paths = {path};
     Command(wxID_SAVEAS);
-    EXPECT_TRUE(Painted() == sphere);
+    EXPECT_TRUE(SamePicture(sphere, Painted()));
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
 
     // Open draws its new scene once; the paints after it show that picture.
@@ -50,7 +51,7 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     // nothing to draw.
     const int opening = kept.Count(Drawn::kFull);
     TheWorld().TouchAll();
-    EXPECT_TRUE(Painted() == opened);
+    EXPECT_TRUE(SamePicture(opened, Painted()));
     EXPECT_EQ(kept.Count(Drawn::kFull), opening + 1) << "the touched scene was not drawn in full";
     std::remove(path.fn_str());
     std::remove(made.fn_str());
@@ -64,7 +65,7 @@ TEST_F(GuiTest, PaintsShowTheKeptPictureUntilSomethingChanges) {
     EXPECT_GE(kept.Count(Drawn::kPart), parts + 4) << "the drag's motions were not redrawn in part";
     EXPECT_EQ(kept.Count(Drawn::kFull), fulls);
     TheWorld().TouchAll();
-    EXPECT_TRUE(Painted() == dragged);
+    EXPECT_TRUE(SamePicture(dragged, Painted()));
     EXPECT_FALSE(dragged == opened);
 }
 
@@ -90,6 +91,7 @@ TEST_F(GuiTest, APressIsDrawnIntoTheKeptPictureWhileTheButtonIsHeld) {
     const Picture held = Painted();
     EXPECT_EQ(kept.LastDrawn(), Drawn::kNothing);
     TheWorld().TouchAll();
-    EXPECT_TRUE(Painted() == held) << "the press drawn in part differs from the full frame";
+    EXPECT_TRUE(SamePicture(held, Painted()))
+        << "the press drawn in part differs from the full frame";
     Release();
 }

@@ -16,6 +16,7 @@
 #include <wx/defs.h>
 
 #include "GLTestContext.h"
+#include "PictureCompare.h"
 #include "RandomScene.h"
 #include "scene/DrawExtent.h"
 #include "render/GLScene.h"
@@ -35,16 +36,6 @@ constexpr int kH = 300;
 
 GLTestContext& Context() {
     return GLTestContext::Shared(kW, kH);
-}
-
-int Differing(const Picture& a, const Picture& b) {
-    if (a == b)
-        return 0;
-    int n = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            n += !(a.At(x, y) == b.At(x, y));
-    return n;
 }
 
 Picture Paint(KeptFrame& kept, World& world) {
@@ -219,16 +210,11 @@ void ExpectFullFramesAfterRandomOperations(unsigned int seeds, int steps) {
             const KeptFrame::Drawn drawn = kept.LastDrawn();
             ++counts[static_cast<int>(drawn)];
             const Picture full = DrawFull(reference, full_world);
-            const int differing = Differing(painted, full);
-            if (differing != 0) {
-                painted.SavePpm("kept-frame-painted.ppm");
-                full.SavePpm("kept-frame-full.ppm");
-            }
-            ASSERT_EQ(differing, 0)
+            ASSERT_TRUE(SamePicture(full, painted))
                 << "seed " << seed << ", step " << step << " (" << what << ", drawn "
                 << static_cast<int>(drawn) << ", " << kept.LastRects().size()
-                << " rectangles): pictures written to kept-frame-*.ppm";
-            if (drawn == KeptFrame::Drawn::kPart && Differing(before, painted) > 0)
+                << " rectangles): the kept frame (actual) against the full frame (expected)";
+            if (drawn == KeptFrame::Drawn::kPart && !(before == painted))
                 ++redrawn;
             before = painted;
         }
@@ -338,7 +324,7 @@ TEST(KeptFrame, APressRedrawsTheAxisOnlyWhenItTakesOtherAngles) {
     const Picture pressed = press();
     ASSERT_EQ(kept.LastDrawn(), KeptFrame::Drawn::kPart);
     EXPECT_TRUE(axisRedrawn());
-    EXPECT_EQ(Differing(pressed, DrawFull(kept, world)), 0);
+    EXPECT_TRUE(SamePicture(DrawFull(kept, world), pressed));
 }
 
 TEST(KeptFrame, ExtentsHoldWhatEachObjectDraws) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "PictureCompare.h"
 #include "RandomScene.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
@@ -50,40 +51,9 @@ void Paint(World& world, RandomScene& scene) {
     }
 }
 
-// The RGB bytes of an RGBA picture (bottom row first), top row first as Picture keeps them.
-std::vector<std::uint8_t> TopDownRgb(const unsigned char* rgba, int w, int h) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k)
-                rgb[(static_cast<std::size_t>(h - 1 - y) * w + x) * 3 + k] =
-                    rgba[(static_cast<std::size_t>(y) * w + x) * 4 + k];
-    return rgb;
-}
-
 // The bound framebuffer: the window's back buffer, or an offscreen target.
 Picture ReadBack() {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    GLint bound = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
-    glReadBuffer(bound ? GL_COLOR_ATTACHMENT0 : GL_BACK);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return Picture(kW, kH, TopDownRgb(rgba.data(), kW, kH));
-}
-
-// The first differing pixel, for the failure message (and the two pictures on disk).
-std::string FirstDifference(const Picture& a, const Picture& b, unsigned int seed) {
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            if (!(a.At(x, y) == b.At(x, y))) {
-                const std::string base = "parallel-frame-" + std::to_string(seed);
-                a.SavePpm((base + "-strips.ppm").c_str());
-                b.SavePpm((base + "-single.ppm").c_str());
-                return "first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-    return "none";
+    return ReadBackBuffer(kW, kH);
 }
 
 }  // namespace
@@ -107,7 +77,7 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
         target.Bind();
         const unsigned char* rgba = pool.Draw(world, kW, kH);
         ASSERT_NE(rgba, nullptr);
-        const Picture strips(kW, kH, TopDownRgb(rgba, kW, kH));
+        const Picture strips = Picture::FromBottomUpRgba(rgba, kW, kH);
         // The single-threaded frame in the kind of offscreen buffer the parts are drawn into.
         Context();
         target.Bind();
@@ -116,13 +86,13 @@ TEST(ParallelFrame, StripsEqualTheSingleThreadedFrameOverRandomScenes) {
         EXPECT_GT(single.CountNonBackground(0, 0, kW, kH), kW * kH / 20)
             << "seed " << seed << ": too little drawn to compare";
         ASSERT_TRUE(strips.Width() == single.Width() && strips.Height() == single.Height());
-        EXPECT_EQ(FirstDifference(strips, single, seed), "none") << "seed " << seed;
+        EXPECT_TRUE(SamePicture(single, strips)) << "seed " << seed;
 
         // The same frame as the program draws it: put into the current buffer unchanged.
         GLScene::SetFramePool(&pool);
         GLScene::DrawFullFrame(&world);
         GLScene::SetFramePool(nullptr);
-        EXPECT_EQ(FirstDifference(ReadBack(), single, seed + 100), "none") << "seed " << seed;
+        EXPECT_TRUE(SamePicture(single, ReadBack())) << "seed " << seed << ", put in unchanged";
         OffscreenTarget::BindWindow();
     }
 }
@@ -202,7 +172,7 @@ TEST(ParallelFrame, RectanglesInThreadsEqualTheOneThreadRedraw) {
                 stale(alone);
                 GLScene::DrawDamaged(world, c.rects, *projector, isChanged);
                 const Picture one = ReadBack();
-                EXPECT_EQ(FirstDifference(threads, one, seed), "none") << what;
+                EXPECT_TRUE(SamePicture(one, threads)) << what;
                 // The comparison means something only where the rectangles show the scene.
                 int shown = 0;
                 for (const WindowRect& r : c.rects)
@@ -247,7 +217,7 @@ TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     GLScene::SetFramePool(&none);
     GLScene::DrawFullFrame(&world);
     GLScene::SetFramePool(nullptr);
-    EXPECT_EQ(FirstDifference(ReadBack(), single, 42), "none");
+    EXPECT_TRUE(SamePicture(single, ReadBack()));
     EXPECT_GE(ParallelFrame::DefaultThreads(), 1);
     EXPECT_LE(ParallelFrame::DefaultThreads(), ParallelFrame::kMaxThreads);
 }

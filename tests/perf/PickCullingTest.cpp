@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
+#include "PictureCompare.h"
 #include "RandomScene.h"
 #include "render/SelectionArrays.h"
 #include "scene/PickVolume.h"
@@ -310,12 +311,6 @@ TEST(PickCulling, PicksLeaveTheFrameUnchanged) {
     const Picture before = RenderWorld(world);
     for (int i = 0; i < 20; ++i)
         delete PickAt(world, scene.Int(0, kW - 1), scene.Int(0, kH - 1));
-    const Picture after = RenderWorld(world);
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            if (!(before.At(x, y) == after.At(x, y)))
-                ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(SamePicture(before, RenderWorld(world)));
     EXPECT_GT(before.CountNonBackground(0, 0, kW, kH), 1000);
 }

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include <wx/filename.h>
+#include "TestOutput.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string Around(const std::string& text, size_t at) {
 // The actual document in ActualDocumentPath(); the path, or an empty one when it could not
 // be written.
 std::string WriteActual(const std::string& actual) {
-    if (!wxFileName::Mkdir(ZORV_TEST_OUTPUT, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+    if (!TestOutput::MakeFolder())
         return std::string();
     const std::string path = ActualDocumentPath();
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -77,11 +77,7 @@ std::string WriteActual(const std::string& actual) {
 }  // namespace
 
 std::string ActualDocumentPath() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        test ? std::string(test->test_suite_name()) + "." + test->name() : "document";
-    std::replace(name.begin(), name.end(), '/', '_');
-    return std::string(ZORV_TEST_OUTPUT) + "/" + name + ".xml";
+    return TestOutput::PathFor(".xml");
 }
 
 ::testing::AssertionResult SameDocument(const std::string& expected, const std::string& actual) {

@@ -6,11 +6,11 @@
 #include <GL/glu.h>
 #include <GL/glx.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <map>
-#include <utility>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "render/GLScene.h"
 #include "render/PbufferConfig.h"
@@ -65,30 +65,6 @@ void GLTestContext::MakeCurrent() {
     glXMakeContextCurrent(m_Impl->display, m_Impl->pbuffer, m_Impl->pbuffer, m_Impl->context);
 }
 
-Rgb Picture::At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * m_w + x) * 3;
-    return {m_Rgb[i], m_Rgb[i + 1], m_Rgb[i + 2]};
-}
-
-bool Picture::IsBackground(Rgb c) const {
-    auto grey = [](std::uint8_t v) { return v == 127 || v == 128; };
-    return grey(c.r) && grey(c.g) && grey(c.b);
-}
-
-int Picture::CountNonBackground(int x0, int y0, int x1, int y1) const {
-    return Count(x0, y0, x1, y1, [this](Rgb c) { return !IsBackground(c); });
-}
-
-bool Picture::SavePpm(const char* path) const {
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", m_w, m_h);
-    std::fwrite(m_Rgb.data(), 1, m_Rgb.size(), f);
-    std::fclose(f);
-    return true;
-}
-
 namespace {
 
 void Viewport(int& w, int& h) {
@@ -121,16 +97,14 @@ void ForEachFeedbackVertex(const float* buffer, int n,
 }
 
 Picture ReadBackBuffer(int w, int h) {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     glFinish();
-    std::vector<std::uint8_t> bottomUp(static_cast<size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    const size_t row = static_cast<size_t>(w) * 3;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(bottomUp.begin() + (h - 1 - y) * row, row, topDown.begin() + y * row);
-    return Picture(w, h, std::move(topDown));
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glReadBuffer(bound ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return Picture::FromBottomUpRgba(rgba.data(), w, h);
 }
 
 Picture ReadPicture() {

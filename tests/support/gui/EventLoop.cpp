@@ -30,7 +30,10 @@ const bool kAppInstalled = [] {
 
 }  // namespace
 
-bool PumpUntil(const std::function<bool()>& done, int deadlineMs) {
+namespace {
+
+// Runs the events until done() holds or deadlineMs have passed; returns done().
+bool RunEventsUntil(const std::function<bool()>& done, int deadlineMs) {
     wxStopWatch watch;
     while (!done()) {
         if (watch.Time() >= deadlineMs)
@@ -43,8 +46,17 @@ bool PumpUntil(const std::function<bool()>& done, int deadlineMs) {
     return true;
 }
 
+}  // namespace
+
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done, const std::string& what,
+                                     int deadlineMs) {
+    if (RunEventsUntil(done, deadlineMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << deadlineMs << " ms for " << what;
+}
+
 void Pump(int ms) {
-    PumpUntil([] { return false; }, ms);
+    RunEventsUntil([] { return false; }, ms);
 }
 
 void Settle(wxWindow* window) {
@@ -74,6 +86,5 @@ bool IsDeleted(wxWindow* window) {
 
 void DestroyNow(wxWindow* window) {
     window->Destroy();
-    EXPECT_TRUE(PumpUntil([window] { return IsDeleted(window); }))
-        << "a destroyed window was still there after " << kStateDeadlineMs / 1000 << " s";
+    EXPECT_TRUE(PumpUntil([window] { return IsDeleted(window); }, "a destroyed window to go"));
 }

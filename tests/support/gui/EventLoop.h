@@ -4,6 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
 
 class wxWindow;
 
@@ -16,8 +19,11 @@ constexpr int kStateDeadlineMs = 10000;
 // wait for a state with PumpUntil wherever there is one.
 void Pump(int ms = 40);
 
-// Runs the toolkit's events until done() holds, for at most deadlineMs; returns done().
-bool PumpUntil(const std::function<bool()>& done, int deadlineMs = kStateDeadlineMs);
+// Runs the toolkit's events until done() holds, for at most deadlineMs: success when it
+// held, otherwise a failure that says "waited <deadlineMs> ms for <what>". what names the
+// state waited for, as the failure should read ("the canvas's first paint").
+::testing::AssertionResult PumpUntil(const std::function<bool()>& done, const std::string& what,
+                                     int deadlineMs = kStateDeadlineMs);
 
 // Runs what is queued for the program: every X event the server has sent so far (after a
 // round trip, so that input made by the simulator or another client is in the queue), the

@@ -103,9 +103,11 @@ bool GuiTest::WaitFor(const std::function<bool()>& state, const wxString& what) 
     // After one state that never came, the rest of the test would mostly wait in vain: the
     // later waits give it a moment only, so that a broken window fails in seconds, not hours.
     const int deadline = m_WaitFailed ? 200 : kStateDeadlineMs;
-    if (PumpUntil(state, deadline))
+    const ::testing::AssertionResult waited =
+        PumpUntil(state, std::string(what.utf8_str()), deadline);
+    if (waited)
         return true;
-    ADD_FAILURE() << "waited " << deadline << " ms for " << what.utf8_str();
+    ADD_FAILURE() << waited.message();
     m_WaitFailed = true;
     return false;
 }
