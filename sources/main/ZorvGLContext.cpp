@@ -2,19 +2,20 @@
 // the fixed OpenGL state of the program; every draw, pick and export goes through it.
 #include "main/ZorvGLContext.h"
 
+#include "platform/Platform.h"
+#include "render/FrameDrawer.h"
 #include "render/GLScene.h"
-#include "render/ParallelFrame.h"
 
 ZorvGLContext::ZorvGLContext(wxGLCanvas* canvas, Use use) : wxGLContext(canvas) {
     SetCurrent(*canvas);
     GLScene::SetFixedState();
+    Platform::InstallForContext();
     if (use == Use::Picking)
         return;
-    // The workers start now, beside the first frames, and connect to the display the toolkit
-    // uses ($DISPLAY); until they are ready, when they cannot start, on one processor and for
-    // small scenes every frame is drawn on this thread.
-    m_FramePool = std::make_unique<ParallelFrame>();
-    m_FramePool->Start();
+    // The platform's drawer shares the full frames of large scenes among threads; without
+    // one (the driver is not the one it was written for, one processor) every frame is
+    // drawn on this thread.
+    m_FramePool = Platform::NewFrameDrawer();
     GLScene::SetFramePool(m_FramePool.get());
 }
 

@@ -7,25 +7,25 @@
 
 #include <wx/glcanvas.h>
 
-class ParallelFrame;
+class FrameDrawer;
 class World;
 
 class ZorvGLContext : public wxGLContext {
 public:
     // Makes the new context current for canvas and sets the program's whole fixed OpenGL
     // state on it; the canvas must already have its native window.
-    // The drawing context also sets up the pool of threads that draws full frames of large
-    // scenes; the pick pass's context draws no frames and has none.
+    // The drawing context also sets up the frame drawer that shares full frames of large
+    // scenes among threads; the pick pass's context draws no frames and has none.
     enum class Use { Drawing, Picking };
     explicit ZorvGLContext(wxGLCanvas* canvas, Use use = Use::Drawing);
     ~ZorvGLContext() override;
 
-    // The pool of frame threads this context started, or null (the pick pass's context).
-    ParallelFrame* FramePool() const { return m_FramePool.get(); }
+    // The frame drawer this context set up, or null (the pick pass's context, or none).
+    FrameDrawer* FramePool() const { return m_FramePool.get(); }
 
     // One frame of world into the current buffer (no swap, no viewport).
     void DrawScene(bool picking, World* world);
 
 private:
-    std::unique_ptr<ParallelFrame> m_FramePool;
+    std::unique_ptr<FrameDrawer> m_FramePool;
 };

@@ -15,9 +15,8 @@
 #include <wx/intl.h>
 
 #include "document/ReplacingFile.h"
-#include "render/LoadedLibraries.h"
-#include "render/ParallelFrame.h"
-#include "render/SelectionArrays.h"
+#include "render/FrameDrawer.h"
+#include "render/PickPassHook.h"
 #include "scene/Commands.h"
 #include "scene/World.h"
 
@@ -34,8 +33,6 @@ void Perspective() {
 
 void SetFixedState() {
     glewInit();  // the result is not examined: drawing uses what the implementation offers
-    // The driver is loaded now; it stays loaded until exit (see LoadedLibraries.h).
-    LoadedLibraries::KeepThreadLocalOnesLoaded();
     ApplyFixedState();
 }
 
@@ -89,14 +86,14 @@ void DrawScene(bool picking, World* world) {
 }
 
 namespace {
-ParallelFrame* g_FramePool = nullptr;
+FrameDrawer* g_FramePool = nullptr;
 }  // namespace
 
-void SetFramePool(ParallelFrame* pool) {
+void SetFramePool(FrameDrawer* pool) {
     g_FramePool = pool;
 }
 
-ParallelFrame* FramePool() {
+FrameDrawer* FramePool() {
     return g_FramePool;
 }
 
@@ -198,6 +195,26 @@ void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
 
 namespace {
 
+PickPassHook* g_PickPassHook = nullptr;
+
+// The installed hook entered for the life of the object.
+class InsidePickPassHook {
+public:
+    InsidePickPassHook() : m_Hook(g_PickPassHook) {
+        if (m_Hook)
+            m_Hook->Enter();
+    }
+    ~InsidePickPassHook() {
+        if (m_Hook)
+            m_Hook->Leave();
+    }
+    InsidePickPassHook(const InsidePickPassHook&) = delete;
+    InsidePickPassHook& operator=(const InsidePickPassHook&) = delete;
+
+private:
+    PickPassHook* m_Hook;
+};
+
 // One selection pass over the side x side square about (x, y) into buffer; returns the hit
 // count (-1 on overflow).
 GLint SelectionPass(World* world, double x, double y, double side, GLuint* buffer, GLsizei words) {
@@ -222,9 +239,9 @@ GLint SelectionPass(World* world, double x, double y, double side, GLuint* buffe
     // nothing visible, so filling here changes no picture.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     {
-        // The pass's glBegin/glEnd vertices reach the selection path from client arrays:
-        // from the driver's streaming buffer they would be kept for good (SelectionArrays).
-        const SelectionArrays::Scope arrays;
+        // What the installed hook does with the pass's vertices (the platform's keeps Mesa
+        // from holding on to them, platform/SelectionArrays.h).
+        const InsidePickPassHook hook;
         DrawScene(true, world);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -276,6 +293,10 @@ Tool::Idents* Pick(World* world, double x, double y, double side) {
     else
         idents->SetIdents(large.data(), RecordWords(large.data(), large.size(), hits));
     return idents;
+}
+
+void SetPickPassHook(PickPassHook* hook) {
+    g_PickPassHook = hook;
 }
 
 bool SaveImage(int id, const wxString& path, wxString& reason) {

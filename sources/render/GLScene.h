@@ -13,8 +13,9 @@
 #include "base/Tool.h"
 
 class Box;
+class FrameDrawer;
 class GLUnurbs;
-class ParallelFrame;
+class PickPassHook;
 class World;
 
 namespace GLScene {
@@ -41,13 +42,14 @@ void DrawScene(bool picking, World* world);
 
 // The whole picture of world into the bound draw framebuffer (a window's kept image, or its
 // back buffer where there is none): the one call every full frame goes through.
-// With a frame pool set (SetFramePool) the frame is drawn by its threads, the same bytes as
-// DrawScene(false, world), and put in with PutPixels; the depth buffer is then cleared.
+// With a frame pool set (SetFramePool) that draws it, the frame is drawn by its threads, the
+// same bytes as DrawScene(false, world), and put in with PutPixels; the depth buffer is then
+// cleared.
 void DrawFullFrame(World* world);
-// The pool full frames are drawn with; null (the start): none, each frame single-threaded.
-// The caller keeps it alive while it is set.
-void SetFramePool(ParallelFrame* pool);
-ParallelFrame* FramePool();
+// The drawer full frames and partial ones are offered to; null (the start): none, each frame
+// single-threaded. The caller keeps it alive while it is set.
+void SetFramePool(FrameDrawer* pool);
+FrameDrawer* FramePool();
 // Writes a w x h RGBA picture (bottom row first) unchanged into the bound draw buffer from
 // the window's origin and clears the depth buffer.
 void PutPixels(int w, int h, const unsigned char* rgba);
@@ -57,7 +59,7 @@ void PutPixels(int w, int h, const unsigned char* rgba);
 // projector meets it or which changed. Outside them the buffer keeps what it holds.
 // Without rectangles the changed objects are still drawn (under an empty scissor), so that
 // what drawing updates in them is as after a full frame. With a frame pool set, separate
-// rectangles of a large enough scene are drawn by its threads (ParallelFrame::DrawRects):
+// rectangles of a large enough scene are drawn by its threads (FrameDrawer::DrawRects):
 // the same bytes.
 void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
                  const DrawExtent::Projector& projector,
@@ -79,6 +81,9 @@ void PutRect(int w, const WindowRect& r, const unsigned char* rgba);
 // When more records than the 64 words hold fall under the point, the pass is taken again
 // with a buffer large enough for all of them. Returns a new hit record, owned by the caller.
 Tool::Idents* Pick(World* world, double x, double y, double side);
+// The hook every selection pass draws inside; null (the start): the plain one. The caller
+// keeps it alive while it is set.
+void SetPickPassHook(PickPassHook* hook);
 
 // Reads the bound read framebuffer (a kept image) or else the back buffer, of the current
 // viewport's size, and saves it in the format of the export identifier, mirrored to

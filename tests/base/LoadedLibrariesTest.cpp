@@ -2,9 +2,11 @@
 // exit never walks the thread-local blocks of a library already unloaded.
 #include <dlfcn.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include "render/LoadedLibraries.h"
+#include "platform/LoadedLibraries.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ TEST(LoadedLibraries, ALibraryWithThreadLocalStorageStaysLoadedOnceKept) {
 
     handle = dlopen(ZORV_TLS_PROBE, RTLD_NOW);
     ASSERT_NE(handle, nullptr) << dlerror();
-    LoadedLibraries::KeepThreadLocalOnesLoaded();
+    std::string why;
+    ASSERT_TRUE(LoadedLibraries::KeepThreadLocalOnesLoaded(why)) << why;
     auto probe = reinterpret_cast<int (*)()>(dlsym(handle, "zorv_tls_probe"));
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe(), 1);

@@ -21,7 +21,7 @@
 #include "scene/DrawExtent.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
-#include "render/ParallelFrame.h"
+#include "platform/ParallelFrame.h"
 #include "scene/Axis.h"
 #include "scene/Commands.h"
 #include "scene/World.h"

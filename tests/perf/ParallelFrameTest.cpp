@@ -16,7 +16,7 @@
 #include "RandomScene.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
-#include "render/ParallelFrame.h"
+#include "platform/ParallelFrame.h"
 #include "scene/DrawExtent.h"
 #include "scene/World.h"
 #include "surfaces/BezierNurbs.h"

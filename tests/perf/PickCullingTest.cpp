@@ -22,7 +22,7 @@
 #include "GLTestContext.h"
 #include "PictureCompare.h"
 #include "RandomScene.h"
-#include "render/SelectionArrays.h"
+#include "platform/SelectionArrays.h"
 #include "scene/PickVolume.h"
 #include "scene/Axis.h"
 #include "scene/World.h"

@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PbufferConfig.h"
+#include "platform/Platform.h"
 #include "render/GLScene.h"
-#include "render/PbufferConfig.h"
 #include "scene/World.h"
 
 struct GLTestContext::Impl {
@@ -37,6 +38,8 @@ GLTestContext::GLTestContext(int w, int h) : m_Impl(new Impl), m_w(w), m_h(h) {
         throw std::runtime_error("cannot create the GLX pbuffer");
     MakeCurrent();
     GLScene::SetFixedState();
+    // What the program's context installs, so that the tests draw and pick as it does.
+    Platform::InstallForContext();
     glViewport(0, 0, w, h);
 }
 

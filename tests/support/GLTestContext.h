@@ -14,7 +14,9 @@ class World;
 class GLTestContext {
 public:
     // A double-buffered RGBA context with depth buffer of w x h pixels, made current, with
-    // GLScene::SetFixedState() applied and the viewport set to the whole surface.
+    // GLScene::SetFixedState() applied, the platform's pieces installed as the program's
+    // context installs them (Platform::InstallForContext) and the viewport set to the whole
+    // surface.
     explicit GLTestContext(int w = 1024, int h = 768);
     ~GLTestContext();
     GLTestContext(const GLTestContext&) = delete;

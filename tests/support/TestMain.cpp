@@ -2,8 +2,10 @@
 // X display; the toolkit is initialised with GTK so that frames can be built; every
 // toolkit assertion fails the running test instead of opening a dialog.
 //
-// One option of its own: --no-skips makes a skipped test fail the run, for a run whose tests
-// are there to execute (a skip would otherwise count as a pass).
+// Options of its own: --no-skips makes a skipped test fail the run, for a run whose tests
+// are there to execute (a skip would otherwise count as a pass); --plain-platform runs the
+// suite with every workaround of the platform switched off (Platform::UseWorkarounds), as on
+// libraries they were not written for.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <wx/log.h>
 
 #include "TestSupport.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -64,6 +67,8 @@ int ReportSkipped() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const bool noSkips = TakeOption(argc, argv, "--no-skips");
+    if (TakeOption(argc, argv, "--plain-platform"))
+        Platform::UseWorkarounds(false);
     glutInit(&argc, argv);
     TestSupport::InstallApp();
     if (!wxEntryStart(argc, argv)) {

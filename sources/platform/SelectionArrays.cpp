@@ -1,14 +1,18 @@
 // Collecting the selection pass's glBegin/glEnd vertices and drawing them from client arrays
 // (see the header for why). The OpenGL entry points defined here stand in front of libGL's
 // for the whole process; outside a collecting Scope each one only calls the one behind it.
-#include "render/SelectionArrays.h"
+#include "platform/SelectionArrays.h"
 
 #include <GL/glew.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "platform/Platform.h"
+#include "render/PickPassHook.h"
 
 namespace {
 
@@ -26,7 +30,8 @@ std::vector<GLfloat>& Vertices() {
     return xyzw;
 }
 
-// libGL's entry point of that name: the next definition after this executable's.
+// libGL's entry point of that name: the next definition after this executable's. Usable
+// finds every one before a pass collects; without one this process cannot call OpenGL's.
 void* NextEntry(const char* name) {
     void* entry = dlsym(RTLD_NEXT, name);
     if (entry == nullptr) {
@@ -35,6 +40,25 @@ void* NextEntry(const char* name) {
     }
     return entry;
 }
+
+// Every entry point this file defines.
+const char* const kEntries[] = {
+    "glBegin",       "glEnd",          "glVertex2f",     "glVertex3f",     "glVertex4f",
+    "glVertex2fv",   "glVertex3fv",    "glVertex4fv",    "glVertex2d",     "glVertex3d",
+    "glVertex4d",    "glVertex2dv",    "glVertex3dv",    "glVertex4dv",    "glVertex2i",
+    "glVertex3i",    "glVertex4i",     "glVertex2iv",    "glVertex3iv",    "glVertex4iv",
+    "glVertex2s",    "glVertex3s",     "glVertex4s",     "glVertex2sv",    "glVertex3sv",
+    "glVertex4sv",   "glEvalCoord1f",  "glEvalCoord1d",  "glEvalCoord1fv", "glEvalCoord1dv",
+    "glEvalCoord2f", "glEvalCoord2d",  "glEvalCoord2fv", "glEvalCoord2dv", "glEvalPoint1",
+    "glEvalPoint2",  "glArrayElement", "glCallList",     "glCallLists",
+};
+
+// A Scope for each pass.
+class CollectingHook : public PickPassHook {
+public:
+    void Enter() override { ++t_Scopes; }
+    void Leave() override { --t_Scopes; }
+};
 
 }  // namespace
 
@@ -91,6 +115,34 @@ void DrawCollected() {
 }  // namespace
 
 namespace SelectionArrays {
+
+bool Usable(std::string& why) {
+    // The process must call this file's definitions (the executable's symbols come first),
+    // and each must have one behind it.
+    if (dlsym(RTLD_DEFAULT, "glBegin") != reinterpret_cast<void*>(&glBegin)) {
+        why = "glBegin is not this program's own";
+        return false;
+    }
+    for (const char* name : kEntries)
+        if (dlsym(RTLD_NEXT, name) == nullptr) {
+            why = std::string("the OpenGL library has no ") + name;
+            return false;
+        }
+    // The buffers kept are Mesa 22's (its selection path); another driver gets the vertices
+    // as they are called.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (!Platform::MesaVersion(version, major, minor) || major != 22) {
+        why = std::string("written for Mesa 22, the driver is ") + (version ? version : "unknown");
+        return false;
+    }
+    return true;
+}
+
+PickPassHook& Hook() {
+    static CollectingHook hook;
+    return hook;
+}
 
 Scope::Scope() {
     ++t_Scopes;

@@ -17,12 +17,25 @@
 // Colours, normals and texture coordinates go to OpenGL as they are called; they set the
 // current values as before and cannot change a hit record. A pair that evaluates (glEvalCoord,
 // glEvalPoint) or calls a list goes to OpenGL unchanged. Other threads, and this thread
-// outside a Scope, call OpenGL directly.
+// outside a Scope, call OpenGL through the definitions, which then only call the next one.
+//
+// What it relies on, checked by Usable: the definitions here are the ones the process
+// calls, each has libGL's behind it, and the driver is the Mesa it was written for (22.x;
+// elsewhere the pass's vertices go to OpenGL as they are called).
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+class PickPassHook;
 
 namespace SelectionArrays {
+
+// Whether collecting can be used with the current context's driver; why not otherwise.
+bool Usable(std::string& why);
+
+// The pick pass's hook (GLScene::SetPickPassHook): a Scope around each pass.
+PickPassHook& Hook();
 
 class Scope {
 public:

@@ -3,7 +3,7 @@
 // viewport; a part is only a scissor rectangle, so a pixel is computed exactly as in the
 // single-threaded frame. Separate display connections give separate Mesa screens,
 // whose rasterisers run side by side (contexts of one screen share one rasteriser).
-#include "render/ParallelFrame.h"
+#include "platform/ParallelFrame.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,10 +25,11 @@
 #include <vector>
 
 #include "scene/DrawExtent.h"
+#include "platform/PbufferConfig.h"
+#include "platform/Platform.h"
 #include "render/FrameParts.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
-#include "render/PbufferConfig.h"
 #include "scene/SceneMix.h"
 #include "scene/World.h"
 #include "objects/Object.h"
@@ -469,6 +471,23 @@ void ParallelFrame::Pool::KeepTimes() {
         measured[i].seconds =
             least > 0.0f && earlier > 0.0f ? 0.5f * (least + earlier) : std::max(least, earlier);
     }
+}
+
+bool ParallelFrame::Usable(std::string& why) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (renderer == nullptr || std::strncmp(renderer, "llvmpipe", 8) != 0 ||
+        !Platform::MesaVersion(version, major, minor) || major != 22) {
+        why = std::string("written for Mesa 22's llvmpipe, the driver is ") +
+              (renderer ? renderer : "unknown") + ", " + (version ? version : "unknown");
+        return false;
+    }
+    if (!OffscreenTarget::Available()) {
+        why = "the driver has no framebuffer objects";
+        return false;
+    }
+    return true;
 }
 
 int ParallelFrame::DefaultThreads() {

@@ -11,21 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "render/FrameDrawer.h"
 #include "scene/DrawExtent.h"
 
 class Box;
 class World;
 
-class ParallelFrame {
+class ParallelFrame : public FrameDrawer {
 public:
     // A frame drawn by `threads` threads (0: one per processor this process may run on, at
     // most kMaxThreads): the thread that calls Draw and threads - 1 workers, each with its
     // own connection to the X display (null: $DISPLAY) and its own GLX pbuffer, started by
     // Start or by the first Draw that needs it.
     explicit ParallelFrame(int threads = 0, const char* display = nullptr);
-    ~ParallelFrame();
-    ParallelFrame(const ParallelFrame&) = delete;
-    ParallelFrame& operator=(const ParallelFrame&) = delete;
+    ~ParallelFrame() override;
+
+    // Whether the current context's driver is the one the pool was written for: Mesa 22's
+    // llvmpipe, whose screens (one per display connection) rasterise side by side and give
+    // every context the same pixels, with framebuffer objects; why not otherwise.
+    static bool Usable(std::string& why);
 
     // Eight workers and the caller: each worker holds about 130 MB (its screen, its context's
     // binning scenes, its offscreen buffer), and more parts draw more objects twice.
@@ -57,7 +61,7 @@ public:
     // caller's own part is drawn there, the rest of that buffer may be cleared. Null without
     // workers or for a scene below the minimum of objects, and while the workers are still
     // starting.
-    const unsigned char* Draw(World& world, int w, int h);
+    const unsigned char* Draw(World& world, int w, int h) override;
     // The window rectangles (origin bottom left) the last frame drawn was cut into, one per
     // thread, the caller's last; empty before the first.
     const std::vector<WindowRect>& Parts() const;
@@ -84,7 +88,7 @@ public:
     const unsigned char* DrawRects(World& world, int w, int h, const std::vector<WindowRect>& rects,
                                    const DrawExtent::Projector& projector,
                                    const std::function<bool(const Box&)>& changed,
-                                   std::vector<WindowRect>& theirs);
+                                   std::vector<WindowRect>& theirs) override;
     // How many partial frames DrawRects has drawn.
     int RectFrames() const { return m_RectFrames; }
 

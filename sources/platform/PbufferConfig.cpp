@@ -1,5 +1,5 @@
 // The one pbuffer configuration of the program's offscreen contexts.
-#include "render/PbufferConfig.h"
+#include "platform/PbufferConfig.h"
 
 #include <X11/Xlib.h>
 

@@ -1,0 +1,42 @@
+// The seam between the program and what it knows of its libraries' insides. Each piece here
+// works around a library's behaviour or reaches past its public interface, and each checks
+// at run time that what it relies on is there, in a version it was written for: otherwise
+// the plain way is taken, and the piece says so once on stderr.
+//
+//   GtkHooks         GTK's focus hint and its file dialog's press delay (GTK 3.24)
+//   SelectionArrays  the pick pass's vertices from client arrays (Mesa 22)
+//   LoadedLibraries  the driver's libraries kept loaded for the leak checker (glibc 2)
+//   ParallelFrame    full frames drawn by threads with contexts of their own (Mesa llvmpipe)
+#pragma once
+
+#include <memory>
+#include <string>
+
+class FrameDrawer;
+
+namespace Platform {
+
+// Whether the workarounds are used (true unless switched off). Switched off, before anything
+// else runs, the program takes the plain way everywhere: stock dialogs and focus, the pick
+// pass's vertices as they are called, every frame drawn by the calling thread, the software
+// renderer's threads as it chooses them. The test executables switch them off on request.
+void UseWorkarounds(bool use);
+bool UsesWorkarounds();
+
+// Says once on stderr that the workaround `what` is not used, why (what it found), and what
+// is done instead.
+void Decline(const char* what, const std::string& why, const char* instead);
+
+// With the program's first OpenGL context current (then once again harmless): keeps the
+// driver's libraries loaded and installs the pick pass's hook.
+void InstallForContext();
+
+// The frame drawer of the drawing context (current): one that shares large frames among
+// threads, or null when the workaround cannot be used (GLScene then draws every frame).
+std::unique_ptr<FrameDrawer> NewFrameDrawer();
+
+// The version in a Mesa GL_VERSION text ("4.5 (Compatibility Profile) Mesa 22.3.6"); false
+// when it names no Mesa version.
+bool MesaVersion(const char* glVersion, int& major, int& minor);
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+// What draws a full frame, or the separate rectangles of a partial one, on behalf of GLScene:
+// the plain drawer declines every frame, and the calling thread draws it itself, one object
+// after another. A drawer that shares frames among threads (platform/ParallelFrame) is
+// installed with GLScene::SetFramePool and gives the very bytes the calling thread would.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "scene/DrawExtent.h"
+
+class Box;
+class World;
+
+class FrameDrawer {
+public:
+    FrameDrawer() = default;
+    virtual ~FrameDrawer() = default;
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+    // The picture of world at w x h as GLScene::DrawScene(false, ...) draws it on a viewport
+    // of that size: 4 bytes a pixel (RGBA), the bottom row first, valid until the next call;
+    // the current context has the program's fixed state, that viewport and an offscreen buffer
+    // of that size bound. Null: declined, nothing drawn (the plain drawer declines all).
+    virtual const unsigned char* Draw(World& world, int w, int h);
+
+    // Redraws rects of a frame of w x h, each as GLScene::DrawRect draws it alone: some into
+    // the bound buffer, the others (listed in theirs) into the returned picture, which the
+    // caller puts in place. Null, having drawn nothing and with theirs empty: declined.
+    virtual const unsigned char* DrawRects(World& world, int w, int h,
+                                           const std::vector<WindowRect>& rects,
+                                           const DrawExtent::Projector& projector,
+                                           const std::function<bool(const Box&)>& changed,
+                                           std::vector<WindowRect>& theirs);
+};
