@@ -171,7 +171,8 @@ TEST_F(DocumentCommandsTest, OpenThatRunsOutOfMemoryShowsTheOpenErrorBox) {
     Command(WindowId::Sphere);
     Box* sphere = ObjectAt(1);
     const wxString path = m_Dir.File("large.xml");
-    TestFiles::Write(path, "");
+    // It begins as a document does, so that Open reads it whole.
+    TestFiles::Write(path, "<zorvroot>");
     ASSERT_EQ(truncate(path.fn_str(), off_t{512} << 20), 0);
     m_Frame->m_Paths = {path};
     {
