@@ -18,6 +18,7 @@
 #include "scene/Axis.h"
 #include "scene/Commands.h"
 #include "scene/GeometrySource.h"
+#include "scene/MeshCleanup.h"
 #include "scene/World.h"
 
 namespace SceneExport {
@@ -80,6 +81,22 @@ bool ForEachObject(World& world, F&& f) {
     return true;
 }
 
+// The object's geometry as the files take it: welded and oriented.
+bool Take(GeometrySource& capture, Box& box, ObjectGeometry& g, Summary& summary) {
+    if (!capture.Capture(box, g))
+        return false;
+    MeshCleanup::Weld(g);
+    if (g.HasSurface() && !MeshCleanup::Orient(g))
+        ++summary.open;
+    return true;
+}
+
+bool NothingToExport(Summary& summary, wxString& reason, const wxString& why) {
+    summary.nothing = true;
+    reason = why;
+    return false;  // the temporary files go with their ReplacingFile
+}
+
 bool CaptureFailed(const Box& obj, wxString& reason) {
     reason = wxString::Format(_("the geometry of %s could not be taken from OpenGL"),
                               World::SelectorEntry(obj));
@@ -124,7 +141,7 @@ bool WriteObj(World& world, GeometrySource& capture, const wxString& path, Summa
     ObjectGeometry g;
     size_t base = 1;  // OBJ counts vertices from 1 across the whole file
     const bool objects = ForEachObject(world, [&](Box& box) {
-        if (!capture.Capture(box, g))
+        if (!Take(capture, box, g, summary))
             return CaptureFailed(box, reason);
         const wxString name = World::SelectorEntry(box);
         obj.Text("\no ");
@@ -166,6 +183,10 @@ bool WriteObj(World& world, GeometrySource& capture, const wxString& path, Summa
     });
     if (!objects || !obj.Flush(reason, true))
         return false;
+    if (base == 1)
+        return NothingToExport(summary, reason,
+                               _("There is nothing to export: no object of the scene draws "
+                                 "anything."));
     return mtlFile.Commit(reason) && objFile.Commit(reason);
 }
 
@@ -183,7 +204,7 @@ bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summa
     out.Uint32(0);
     ObjectGeometry g;
     const bool objects = ForEachObject(world, [&](Box& box) {
-        if (!capture.Capture(box, g))
+        if (!Take(capture, box, g, summary))
             return CaptureFailed(box, reason);
         if (!g.HasSurface()) {
             ++summary.leftOut;
@@ -194,7 +215,8 @@ bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summa
             const float* a = v + 3 * size_t(g.triangles[i]);
             const float* b = v + 3 * size_t(g.triangles[i + 1]);
             const float* c = v + 3 * size_t(g.triangles[i + 2]);
-            // The normal from the winding, counter-clockwise seen from outside.
+            // The normal from the winding, counter-clockwise seen from outside (MeshCleanup
+            // turned a closed solid so).
             const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
             const double w[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
             double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
@@ -215,6 +237,10 @@ bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summa
     });
     if (!objects || !out.Flush(reason, true))
         return false;
+    if (summary.triangles == 0)
+        return NothingToExport(summary, reason,
+                               _("There is nothing to export: an STL file holds surfaces only, "
+                                 "and no object of the scene has one."));
     if (summary.triangles > 0xFFFFFFFFu) {
         reason = _("the scene has more triangles than an STL file can count");
         return false;

@@ -17,6 +17,8 @@ struct Summary {
     int objects = 0;       // objects written
     size_t triangles = 0;  // triangles written
     int leftOut = 0;       // objects without a surface, which STL cannot hold
+    int open = 0;          // objects with a surface that encloses no solid
+    bool nothing = false;  // nothing the format holds: no file was written
 };
 
 // Every object of the world but the axis, in list order, taken from a source made with start
@@ -24,8 +26,11 @@ struct Summary {
 // OBJ: one object per scene object named as the object selector names it, its triangles
 // as faces and its line-only drawing as polylines, and beside it (the same name with the
 // extension .mtl) one material per object with its colour and opacity. STL: one binary
-// solid of every object's triangles. Files are replaced only when written completely;
-// false with the reason otherwise.
+// solid of every object's triangles. Each object's positions that rounding left apart are
+// one vertex, and its triangles face one way, outward where it is a closed solid
+// (MeshCleanup). Files are replaced only when written completely; false with the reason
+// otherwise. A scene with nothing the format holds (no geometry at all, or for STL no
+// surface) writes no file: false with summary.nothing set and the reason.
 bool Write(World& world, int id, const wxString& path, const GeometrySource::Start& start,
            Summary& summary, wxString& reason);
 

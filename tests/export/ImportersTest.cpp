@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include <wx/colour.h>
+#include <wx/dir.h>
 
 #include "ExportFixture.h"
+#include "TestFiles.h"
 #include "objects/Object.h"
 #include "render/GeometryCapture.h"
 #include "scene/Commands.h"
@@ -61,8 +63,8 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
         ASSERT_TRUE(W().OnExportScene(Commands::ExportObj, wxString::FromUTF8(objPath),
                                       GeometryCapture::Start));
         const wxString objStatus = m_View.Field(4);
-        ASSERT_TRUE(W().OnExportScene(Commands::ExportStl, wxString::FromUTF8(stlPath),
-                                      GeometryCapture::Start));
+        const bool stlWritten = W().OnExportScene(Commands::ExportStl, wxString::FromUTF8(stlPath),
+                                                  GeometryCapture::Start);
         const wxString stlStatus = m_View.Field(4);
 
         const ObjFile back = ReadObj(objPath);
@@ -87,12 +89,34 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
         if (!surface) {
             EXPECT_FALSE(o.lines.empty());
         }
-        EXPECT_EQ(objStatus,
-                  wxString::Format("Scene exported as OBJ: 1 objects, %zu triangles", triangles));
-        EXPECT_EQ(stlStatus,
-                  wxString::Format("Scene exported as STL: %d objects, %zu triangles, %d "
-                                   "without a surface left out",
-                                   surface ? 1 : 0, triangles, surface ? 0 : 1));
+        // A shape without inside is named so: its faces cannot face outward.
+        const wxString open = surface && !kind.closed ? "; 1 open shape, not a closed solid" : "";
+        EXPECT_EQ(
+            objStatus,
+            wxString::Format("Scene exported as OBJ: 1 objects, %zu triangles", triangles) + open);
+        if (surface) {
+            EXPECT_TRUE(stlWritten);
+            EXPECT_EQ(stlStatus,
+                      wxString::Format("Scene exported as STL: 1 objects, %zu triangles, 0 "
+                                       "without a surface left out",
+                                       triangles) +
+                          open);
+        } else {
+            // A curve alone is nothing an STL file holds: no file, and the user is told.
+            EXPECT_FALSE(stlWritten);
+            EXPECT_EQ(stlStatus, "Nothing exported");
+            EXPECT_FALSE(wxFileExists(wxString::FromUTF8(stlPath)));
+        }
+        // Each position once: no two vertices of the object lie within rounding of each
+        // other (the teapot's patches meet at seams that OpenGL rounds differently).
+        for (size_t i = 0; i < o.vertices.size(); ++i)
+            for (size_t j = i + 1; j < o.vertices.size(); ++j) {
+                const auto& a = back.vertices[o.vertices[i]];
+                const auto& b = back.vertices[o.vertices[j]];
+                ASSERT_FALSE(std::fabs(a[0] - b[0]) < 1e-5f && std::fabs(a[1] - b[1]) < 1e-5f &&
+                             std::fabs(a[2] - b[2]) < 1e-5f)
+                    << "vertices " << o.vertices[i] << " and " << o.vertices[j];
+            }
 
         // Every face uses three distinct vertices defined under its own object.
         for (const auto& f : o.faces)
@@ -108,22 +132,28 @@ TEST_F(Importers, ReadEveryKindAsWritten) {
             EXPECT_EQ(objReport.perMesh[0].faces, static_cast<int>(triangles));
         }
 
+        if (!surface)
+            continue;
         const StlFile stl = ReadStl(stlPath);
         ASSERT_TRUE(stl.ok);
         EXPECT_NE(stl.header.compare(0, 5, "solid"), 0);
         EXPECT_EQ(stl.facets.size(), triangles);
-        if (!surface)
-            continue;
         const AssimpReport stlReport = AssimpInfo(stlPath);
         ASSERT_TRUE(stlReport.imported) << stlReport.text;
         EXPECT_EQ(stlReport.faces, static_cast<int>(triangles)) << stlReport.text;
+
+        // Every facet faces as its neighbours do, open shapes included.
+        const AdmeshReport directions = AdmeshDirections(stlPath);
+        ASSERT_TRUE(directions.read) << directions.text;
+        EXPECT_EQ(directions.reversed, 0) << directions.text;
+        EXPECT_EQ(directions.backwards, 0) << directions.text;
 
         const AdmeshReport mesh = Admesh(stlPath);
         ASSERT_TRUE(mesh.read) << mesh.text;
         EXPECT_EQ(mesh.facets, static_cast<int>(triangles)) << mesh.text;
         EXPECT_EQ(mesh.degenerate, 0) << mesh.text;
-        // admesh fills the holes of an open mesh (and fixes the normals of what it adds), so
-        // these hold for the closed meshes only.
+        // admesh fills the holes of an open mesh (and turns and fixes the normals of the
+        // facets it adds), so these hold for the closed meshes only.
         if (kind.closed) {
             EXPECT_EQ(mesh.normalsFixed, 0) << "normals follow the winding\n" << mesh.text;
             EXPECT_EQ(mesh.disconnected, 0) << mesh.text;
@@ -167,4 +197,39 @@ TEST_F(Importers, ObjectsWithoutGeometryAreListedEmpty) {
     EXPECT_TRUE(report.imported) << report.text;
     EXPECT_EQ(report.faces, 4) << report.text;
     EXPECT_TRUE(AssimpInfo(stlPath).imported);
+}
+
+// A scene with nothing a format holds writes no file and says so instead of a success: an
+// empty scene for every format, a scene of texts (lines only) for STL, which holds surfaces
+// only. A file already at the path stays as it was.
+TEST_F(Importers, NothingToExportWritesNoFile) {
+    const std::string stlPath = File("scene.stl"), objPath = File("scene.obj");
+    const auto exported = [&](int id, const std::string& path) {
+        m_View.m_Messages.clear();
+        return W().OnExportScene(id, wxString::FromUTF8(path), GeometryCapture::Start);
+    };
+    EXPECT_FALSE(exported(Commands::ExportObj, objPath));
+    EXPECT_EQ(m_View.Field(4), "Nothing exported");
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              "There is nothing to export: no object of the scene draws anything.");
+    EXPECT_EQ(m_View.m_Messages[0].caption, "Message");
+    EXPECT_FALSE(exported(Commands::ExportStl, stlPath));
+    EXPECT_EQ(m_View.Field(4), "Nothing exported");
+
+    W().OnText("Only text");
+    TestFiles::Write(wxString::FromUTF8(stlPath), "kept");
+    EXPECT_FALSE(exported(Commands::ExportStl, stlPath));
+    EXPECT_EQ(m_View.Field(4), "Nothing exported");
+    ASSERT_EQ(m_View.m_Messages.size(), 1u);
+    EXPECT_EQ(m_View.m_Messages[0].text,
+              "There is nothing to export: an STL file holds surfaces only, and no object of the "
+              "scene has one.");
+    EXPECT_EQ(TestFiles::Read(wxString::FromUTF8(stlPath)), "kept");
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(wxString::FromUTF8(m_Dir), &files, "", wxDIR_FILES | wxDIR_HIDDEN),
+              1u);
+    // The text's strokes are lines an OBJ file holds.
+    EXPECT_TRUE(exported(Commands::ExportObj, objPath));
+    EXPECT_TRUE(AssimpInfo(objPath).imported);
 }

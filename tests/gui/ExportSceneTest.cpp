@@ -116,7 +116,11 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
         } else {
             // One solid of every surface: the text is left out.
             EXPECT_TRUE(Field(4).StartsWith("Scene exported as STL: 12 objects, ")) << Field(4);
-            EXPECT_TRUE(Field(4).EndsWith(" triangles, 1 without a surface left out")) << Field(4);
+            // The tubes, the teapot and the two surfaces enclose nothing: said, not hidden.
+            EXPECT_TRUE(
+                Field(4).EndsWith(" triangles, 1 without a surface left out; 5 open "
+                                  "shapes, not closed solids"))
+                << Field(4);
             const AdmeshReport mesh = Admesh(File(c.file).utf8_string());
             ASSERT_TRUE(mesh.read) << mesh.text;
             EXPECT_EQ(mesh.degenerate, 0) << mesh.text;

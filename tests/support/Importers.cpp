@@ -135,10 +135,12 @@ AssimpReport AssimpInfo(const std::string& path) {
     return r;
 }
 
-AdmeshReport Admesh(const std::string& path) {
+namespace {
+
+AdmeshReport AdmeshRun(const std::string& options, const std::string& path) {
     AdmeshReport r;
     // Only checking: no output file, no repair written anywhere.
-    const Run run = RunCommand("admesh '" + path + "'");
+    const Run run = RunCommand("admesh " + options + "'" + path + "'");
     r.text = run.out;
     r.read = run.status == 0 && run.out.find("Results produced by ADMesh") != std::string::npos;
     r.facets = IntAfter(run.out, "Number of facets");
@@ -152,4 +154,14 @@ AdmeshReport Admesh(const std::string& path) {
     if (std::regex_search(run.out, m, std::regex(R"(Volume\s*:\s*(-?[0-9.]+))")))
         r.volume = std::stod(m[1]);
     return r;
+}
+
+}  // namespace
+
+AdmeshReport Admesh(const std::string& path) {
+    return AdmeshRun("", path);
+}
+
+AdmeshReport AdmeshDirections(const std::string& path) {
+    return AdmeshRun("-d ", path);
 }

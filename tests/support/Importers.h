@@ -65,3 +65,6 @@ struct AdmeshReport {
     std::string text;
 };
 AdmeshReport Admesh(const std::string& path);
+// admesh's check of the facets' directions alone (-d): without its repairs (holes filled with
+// facets of its own, which it then turns), the facets it reverses are the file's own.
+AdmeshReport AdmeshDirections(const std::string& path);
