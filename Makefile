@@ -59,15 +59,18 @@ run: editor
 	  echo "make run: DISPLAY is not set, so the editor runs on a virtual X display (Xvfb) and nothing will be visible; set DISPLAY (e.g. DISPLAY=:0 make run) to see it."; \
 	  $(XVFB) ./$(BUILD)/zorvshape; fi
 
-# The editor, its desktop entry and its icons under PREFIX (DESTDIR is honoured as well).
+# The editor and its thumbnailer, desktop entry, icons, MIME type, manual pages and example
+# scenes under PREFIX (DESTDIR is honoured as well); $(BUILD)/install_manifest.txt lists them.
 install: editor
-	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package of the same files, its dependencies taken from the shared libraries.
+# A Debian package of the same files, its dependencies taken from the shared libraries. CPack
+# installs the files into its own staging folder (see resources/Install.cmake): the manifest
+# of `make install` stays as it was.
 package: editor
 	@./scripts/deps.sh package
-	cmake --build $(BUILD) -j $(JOBS) --target zorvshape zorv_icons
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
 	cd $(BUILD) && cpack -G DEB
 
 # Every test, in the plain build and in the sanitizer build. Each suite runs on a virtual
@@ -113,7 +116,7 @@ fuzz: deps
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zorvfuzz
 	$(TEST_ENV) $(XVFB) ./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# One scripted GUI session under valgrind's leak checker.
+# One scripted GUI session under the leak checker of valgrind.
 valgrind: build
 	$(TEST_ENV) $(XVFB) ./scripts/valgrind-session.sh $(BUILD)
 
@@ -133,3 +136,43 @@ tidy: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD)
+
+# ---- Installing, removing and the list of targets ----
+# What `make install` and `make package` build before they install.
+INSTALLED_TARGETS = zorvshape zorvshape-thumbnailer zorv_icons zorv_docs
+
+# Removes every file that the last `make install` from $(BUILD) put in place (its manifest;
+# give the same DESTDIR), and the program's own folders once they are empty; nothing else.
+uninstall:
+	@DESTDIR='$(DESTDIR)' ./scripts/uninstall.sh $(BUILD)/install_manifest.txt
+
+# One line for each target, in this order (README.md lists the same lines; tests/install
+# checks that every target of this file is here and that the README agrees).
+HELP_TARGETS = all run editor build asan test test-fast deps deps-run install uninstall package \
+  bench-build bench guibench fuzz valgrind format format-check tidy clean help
+HELP_all = the same as build
+HELP_run = install what the editor needs, build only the editor and start it
+HELP_editor = build only the editor (no tests, no debug information in a fresh tree)
+HELP_build = the plain build with tests and benchmarks in build/ (RelWithDebInfo)
+HELP_asan = the AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
+HELP_test = every test suite in both builds (and the fuzzer in CI)
+HELP_test-fast = every test suite in the plain build only
+HELP_deps = install every package the tests, benchmarks, fuzzer and package need
+HELP_deps-run = install only the packages the editor needs
+HELP_install = install the programs and their desktop files under PREFIX (DESTDIR honoured)
+HELP_uninstall = remove exactly what the last make install put in place
+HELP_package = build the Debian package build/package/zorvshape_<version>_<arch>.deb
+HELP_bench-build = build the benchmarks in build-bench/ (Release)
+HELP_bench = run the benchmarks and check their targets
+HELP_guibench = measure the editor in its real window
+HELP_fuzz = run the document fuzzer for FUZZ_SECONDS seconds
+HELP_valgrind = one scripted editor session under the leak checker of valgrind
+HELP_format = reformat every C++ file with clang-format
+HELP_format-check = fail on any C++ file that clang-format would change
+HELP_tidy = run the checks of clang-tidy over the sources of the program
+HELP_clean = remove every build tree
+HELP_help = list the targets, one line each
+help:
+	@$(foreach t,$(HELP_TARGETS),printf '  %-14s %s\n' '$(t)' '$(HELP_$(t))';)
+
+.PHONY: uninstall help

@@ -13,12 +13,13 @@ run_packages=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libglu1-mesa-dev freeglut3-dev libglew-dev librapidxml-dev
   libgl1-mesa-dri
+  libegl-dev  # the thumbnailer draws through EGL (libegl1 brings Mesa's, libegl-mesa0)
 )
 if [ -z "${DISPLAY:-}" ]; then
   run_packages+=(xvfb xauth)
 fi
-# The Debian package: dpkg-shlibdeps computes its dependencies.
-package_packages=(dpkg-dev)
+# The Debian package: dpkg-shlibdeps computes its dependencies, lintian checks it.
+package_packages=(dpkg-dev lintian)
 # The tests, benchmarks and fuzzer (new test tools go here).
 test_packages=(
   xvfb xauth x11-utils x11-apps imagemagick xdotool valgrind
@@ -28,6 +29,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format clang-tidy locales
   desktop-file-utils openbox libxtst-dev  # the desktop suite drives the editor with XTest
   libxdamage-dev  # the window benchmark (scripts/guibench.sh) sees the canvas's updates
+  shared-mime-info libglib2.0-bin  # the install suite asks GLib what type a document is
 )
 
 case "$set_name" in

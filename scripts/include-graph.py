@@ -20,7 +20,7 @@ ORDER = [
     ["scene"],
     ["render"],
     ["platform"],
-    ["main"],
+    ["main", "thumbnailer"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(ORDER) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

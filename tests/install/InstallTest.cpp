@@ -1,11 +1,18 @@
 // Installing the program as a desktop program: `cmake --install` puts the binary, the desktop
-// entry and the theme icons under the prefix, and the Debian package that CPack builds
-// installs a program that opens its main window with nothing but its own binary.
+// entry and the theme icons under the prefix, with the scene document's MIME type and its
+// thumbnailer, which the desktop's own tools then find; `make uninstall` takes back exactly
+// that; the Debian package that CPack builds passes lintian and installs a program that opens
+// its main window with nothing but its own binary; the example scenes it ships are what the
+// program saves; and `make help` names every target of the Makefile as the README does.
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -15,12 +22,17 @@
 
 #include <unistd.h>
 
+#include "ExampleScenes.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "WindowSearch.h"
+#include "document/DocumentFile.h"
+#include "scene/World.h"
 
 namespace {
 
 const wxString kBuildDir = wxFileName(ZORV_BINARY).GetPath();
+const wxString kSource = wxString(ZORV_TEST_DATA) + "/../..";
 const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 128};
 
 // Runs command to its end; its exit status, with its output in output.
@@ -35,6 +47,20 @@ long Execute(const wxString& command, wxArrayString& output) {
 long Execute(const wxString& command) {
     wxArrayString output;
     return Execute(command, output);
+}
+
+// Installs the program's component under prefix (its manifest is not the one `make install`
+// writes, see resources/Install.cmake).
+long Install(const wxString& prefix, wxArrayString& output) {
+    return Execute("cmake --install " + kBuildDir + " --component zorvshape --prefix " + prefix,
+                   output);
+}
+
+// Runs a shell command line (for environment settings and pipes).
+long Shell(const wxString& line, wxArrayString& output) {
+    wxString quoted = line;
+    quoted.Replace("'", "'\\''");
+    return Execute("sh -c '" + quoted + "'", output);
 }
 
 // The value of key in the desktop entry's main group ("" when it is missing).
@@ -73,13 +99,47 @@ bool MainWindowAppears(const wxString& binary, wxString& details) {
     return true;
 }
 
+// Every regular file under root, as paths relative to it.
+std::set<wxString> FilesUnder(const wxString& root) {
+    wxArrayString files;
+    if (wxDirExists(root))
+        wxDir::GetAllFiles(root, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    std::set<wxString> relative;
+    for (const wxString& f : files)
+        relative.insert(f.Mid(root.length()));
+    return relative;
+}
+
+// The build's manifest of `make install`, put back as it was when the test ends.
+class KeptManifest {
+public:
+    KeptManifest() : m_Path(kBuildDir + "/install_manifest.txt"), m_Existed(wxFileExists(m_Path)) {
+        if (m_Existed)
+            m_Bytes = TestFiles::Read(m_Path);
+    }
+    ~KeptManifest() {
+        if (m_Existed)
+            TestFiles::Write(m_Path, m_Bytes);
+        else
+            wxRemoveFile(m_Path);
+    }
+    bool Unchanged() const {
+        return wxFileExists(m_Path) == m_Existed &&
+               (!m_Existed || TestFiles::Read(m_Path) == m_Bytes);
+    }
+
+private:
+    wxString m_Path;
+    bool m_Existed;
+    std::string m_Bytes;
+};
+
 }  // namespace
 
 TEST(Install, PutsBinaryDesktopEntryAndThemeIconsUnderThePrefix) {
     TempDir prefix("zorvinstall");
     wxArrayString output;
-    ASSERT_EQ(Execute("cmake --install " + kBuildDir + " --prefix " + prefix.Path(), output), 0)
-        << wxJoin(output, '\n');
+    ASSERT_EQ(Install(prefix.Path(), output), 0) << wxJoin(output, '\n');
     const wxString root = prefix.Path();
     EXPECT_TRUE(wxFileName::IsFileExecutable(root + "/bin/zorvshape"));
 
@@ -92,6 +152,7 @@ TEST(Install, PutsBinaryDesktopEntryAndThemeIconsUnderThePrefix) {
     EXPECT_FALSE(EntryValue(entry, "Comment").empty());
     EXPECT_EQ(EntryValue(entry, "Exec"), "zorvshape");
     EXPECT_EQ(EntryValue(entry, "Categories"), "Graphics;3DGraphics;");
+    EXPECT_EQ(EntryValue(entry, "MimeType"), "application/x-zorvshape-scene;");
     const wxString iconName = EntryValue(entry, "Icon");
     EXPECT_EQ(iconName, "zorvshape");
     if (wxFileName::IsFileExecutable("/usr/bin/desktop-file-validate")) {
@@ -116,10 +177,13 @@ TEST(Install, PutsBinaryDesktopEntryAndThemeIconsUnderThePrefix) {
 }
 
 TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
+    KeptManifest manifest;
     wxArrayString output;
     ASSERT_EQ(Execute("sh -c 'cd " + kBuildDir + " && cpack -G DEB'", output), 0)
         << wxJoin(output, '\n');
-    const wxString deb = kBuildDir + "/package/zorvshape_1.41_" + [] {
+    // The package is staged by CPack: the list of what `make install` put in place stays.
+    EXPECT_TRUE(manifest.Unchanged());
+    const wxString deb = kBuildDir + "/package/zorvshape_1.41-1_" + [] {
         wxArrayString arch;
         Execute("dpkg --print-architecture", arch);
         return arch.empty() ? wxString() : arch[0];
@@ -141,6 +205,21 @@ TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
     EXPECT_TRUE(listing.Contains("./usr/bin/zorvshape")) << listing;
     EXPECT_TRUE(listing.Contains("./usr/share/applications/zorvshape.desktop")) << listing;
     EXPECT_TRUE(listing.Contains("./usr/share/icons/hicolor/48x48/apps/zorvshape.png"));
+    for (const char* file :
+         {"./usr/bin/zorvshape-thumbnailer", "./usr/share/mime/packages/zorvshape.xml",
+          "./usr/share/thumbnailers/zorvshape.thumbnailer", "./usr/share/man/man1/zorvshape.1.gz",
+          "./usr/share/man/man1/zorvshape-thumbnailer.1.gz", "./usr/share/doc/zorvshape/copyright",
+          "./usr/share/doc/zorvshape/changelog.Debian.gz",
+          "./usr/share/zorvshape/examples/wire-solids.xml"})
+        EXPECT_TRUE(listing.Contains(file)) << file;
+
+    // Debian's own check of a package: not one error or warning.
+    wxArrayString lint;
+    const long lintStatus = Execute("lintian --tag-display-limit 0 " + deb, lint);
+    const wxString report = wxJoin(lint, '\n');
+    EXPECT_EQ(lintStatus, 0) << report;
+    for (const wxString& line : lint)
+        EXPECT_FALSE(line.StartsWith("E: ") || line.StartsWith("W: ")) << report;
 
     wxString details;
     if (wxGetEnv("CI", nullptr) && geteuid() == 0) {
@@ -161,4 +240,169 @@ TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
     TempDir root("zorvinstall");
     ASSERT_EQ(Execute("dpkg-deb -x " + deb + " " + root.Path()), 0);
     EXPECT_TRUE(MainWindowAppears(root.Path() + "/usr/bin/zorvshape", details)) << details;
+}
+
+TEST(Install, ExampleScenesAreDocumentsTheProgramSaves) {
+    TempDir dir("zorvexamples");
+    for (const ExampleScene& scene : ExampleScenes()) {
+        SCOPED_TRACE(scene.name);
+        World world(nullptr, nullptr);
+        scene.build(world);
+        Document::Utf8Text line;
+        ASSERT_TRUE(world.OnXMLFileSaveUtf8(line));
+        wxString reason;
+        const wxString saved = dir.File(wxString(scene.name) + ".xml");
+        ASSERT_TRUE(Document::WriteSceneFile(saved, line, reason)) << reason;
+        const wxString shipped = kSource + "/resources/examples/" + scene.name + ".xml";
+        if (TestFiles::Read(saved) != TestFiles::Read(shipped)) {
+            const wxString kept = wxString(ZORV_TEST_OUTPUT) + "/examples";
+            wxFileName::Mkdir(kept, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            wxCopyFile(saved, kept + "/" + scene.name + ".xml");
+            ADD_FAILURE() << shipped << " is not what the program saves of the scene; the "
+                          << "program's document is " << kept << "/" << scene.name << ".xml";
+        }
+        // Each opens again as a scene of several objects.
+        World reopened(nullptr, nullptr);
+        std::string bytes;
+        ASSERT_EQ(Document::ReadDocumentFile(shipped, bytes, reason), Document::ReadResult::Ok);
+        EXPECT_TRUE(reopened.OnXMLFileOpenUtf8(bytes));
+        EXPECT_GT(reopened.m_Objects->GetCount(), 2u);
+    }
+}
+
+TEST(Install, TheDesktopKnowsSavedDocumentsByTheirTypeAndNoOtherXml) {
+    TempDir prefix("zorvmime");
+    wxArrayString output;
+    ASSERT_EQ(Install(prefix.Path(), output), 0) << wxJoin(output, '\n');
+    ASSERT_EQ(Execute("update-mime-database " + prefix.Path() + "/share/mime", output), 0)
+        << wxJoin(output, '\n');
+    TempDir files("zorvmime");
+    const wxString shipped = kSource + "/resources/examples/quadrics.xml";
+    wxCopyFile(shipped, files.File("scene.xml"));
+    wxCopyFile(shipped, files.File("scene-without-extension"));
+    TestFiles::Write(files.File("other.xml"), "<?xml version=\"1.0\"?>\n<other>zorvroot</other>\n");
+    TestFiles::Write(files.File("drawing.svg"),
+                     "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
+    const std::map<wxString, wxString> expected = {
+        {"scene.xml", "application/x-zorvshape-scene"},
+        {"scene-without-extension", "application/x-zorvshape-scene"},
+        {"other.xml", "application/xml"},
+        {"drawing.svg", "image/svg+xml"},
+    };
+    // GLib's guess from name and content, with the installed database before the system's.
+    const wxString env = "XDG_DATA_HOME=" + files.File("none") + " XDG_DATA_DIRS=" + prefix.Path() +
+                         "/share:/usr/share ";
+    for (const auto& [name, type] : expected) {
+        SCOPED_TRACE(name.ToStdString());
+        wxArrayString info;
+        ASSERT_EQ(
+            Shell(env + "gio info -a standard::content-type,standard::icon " + files.File(name),
+                  info),
+            0)
+            << wxJoin(info, '\n');
+        const wxString text = wxJoin(info, '\n');
+        EXPECT_TRUE(text.Contains("standard::content-type: " + type)) << text;
+        if (type == "application/x-zorvshape-scene") {
+            EXPECT_TRUE(text.Contains("standard::icon: zorvshape,")) << text;
+        }
+    }
+    wxTextFile described;
+    ASSERT_TRUE(described.Open(prefix.Path() + "/share/mime/application/x-zorvshape-scene.xml"));
+    wxString all;
+    for (size_t i = 0; i < described.GetLineCount(); ++i)
+        all += described[i];
+    EXPECT_TRUE(all.Contains("<comment>ZORVShape scene</comment>")) << all;
+}
+
+TEST(Install, ThumbnailerRunsAsTheThumbnailFactoryRunsIt) {
+    TempDir prefix("zorvthumbinstall");
+    wxArrayString output;
+    ASSERT_EQ(Install(prefix.Path(), output), 0) << wxJoin(output, '\n');
+    wxTextFile entry;
+    ASSERT_TRUE(entry.Open(prefix.Path() + "/share/thumbnailers/zorvshape.thumbnailer"));
+    EXPECT_EQ(entry[0], "[Thumbnailer Entry]");
+    EXPECT_EQ(EntryValue(entry, "MimeType"), "application/x-zorvshape-scene;");
+    EXPECT_EQ(EntryValue(entry, "TryExec"), "zorvshape-thumbnailer");
+    // The factory puts the size, the input file and the output file in place of %s, %i and %o
+    // and runs the line found on its PATH, here without a display.
+    wxString exec = EntryValue(entry, "Exec");
+    ASSERT_EQ(exec, "zorvshape-thumbnailer -s %s %i %o");
+    TempDir files("zorvthumbinstall");
+    exec.Replace("%s", "256");
+    exec.Replace("%i", kSource + "/resources/examples/wire-solids.xml");
+    exec.Replace("%o", files.File("thumbnail.png"));
+    wxArrayString log;
+    EXPECT_EQ(Shell("env -u DISPLAY PATH=" + prefix.Path() + "/bin:/usr/bin:/bin " + exec, log), 0)
+        << wxJoin(log, '\n');
+    wxImage thumbnail;
+    ASSERT_TRUE(thumbnail.LoadFile(files.File("thumbnail.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(thumbnail.GetSize(), wxSize(256, 256));
+}
+
+TEST(Install, UninstallRemovesExactlyWhatInstallPut) {
+    KeptManifest manifest;
+    TempDir destdir("zorvuninstall");
+    const wxString prefix = destdir.Path() + "/usr/local";
+    // Files of others in the same folders.
+    wxFileName::Mkdir(prefix + "/bin", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(prefix + "/share/icons/hicolor/48x48/apps", wxS_DIR_DEFAULT,
+                      wxPATH_MKDIR_FULL);
+    TestFiles::Write(prefix + "/bin/another", "#!/bin/sh\n");
+    TestFiles::Write(prefix + "/share/icons/hicolor/48x48/apps/another.png", "png");
+    const std::set<wxString> before = FilesUnder(destdir.Path());
+
+    const wxString make = "make -s -C " + kSource + " BUILD=" + kBuildDir +
+                          " PREFIX=/usr/local DESTDIR=" + destdir.Path() + " ";
+    wxArrayString output;
+    ASSERT_EQ(Shell(make + "install", output), 0) << wxJoin(output, '\n');
+    const std::set<wxString> installed = FilesUnder(destdir.Path());
+    EXPECT_GT(installed.size(), before.size() + 15);
+    EXPECT_TRUE(installed.count("/usr/local/bin/zorvshape-thumbnailer"));
+    EXPECT_TRUE(installed.count("/usr/local/share/zorvshape/examples/surfaces.xml"));
+    EXPECT_TRUE(installed.count("/usr/local/share/man/man1/zorvshape.1.gz"));
+
+    output.clear();
+    ASSERT_EQ(Shell(make + "uninstall", output), 0) << wxJoin(output, '\n');
+    EXPECT_EQ(FilesUnder(destdir.Path()), before);
+    EXPECT_FALSE(wxDirExists(prefix + "/share/zorvshape"));
+    EXPECT_FALSE(wxDirExists(prefix + "/share/doc/zorvshape"));
+}
+
+TEST(Install, MakeHelpNamesEveryTargetAsTheReadmeDoes) {
+    wxArrayString help;
+    ASSERT_EQ(Execute("make -s -C " + kSource + " help", help), 0) << wxJoin(help, '\n');
+    std::map<std::string, std::string> listed;
+    for (const wxString& line : help) {
+        wxString name = line.Strip(wxString::both).BeforeFirst(' ');
+        wxString text = line.Strip(wxString::both).AfterFirst(' ').Strip(wxString::leading);
+        EXPECT_FALSE(text.empty()) << line;
+        EXPECT_TRUE(listed.emplace(name.ToStdString(), text.ToStdString()).second)
+            << "listed twice: " << name;
+    }
+    // Every rule of the Makefile that a person can name.
+    wxTextFile makefile;
+    ASSERT_TRUE(makefile.Open(kSource + "/Makefile"));
+    for (size_t i = 0; i < makefile.GetLineCount(); ++i) {
+        const wxString& line = makefile[i];
+        const int colon = line.Find(':');
+        if (line.empty() || !wxIsalpha(line[0]) || colon == wxNOT_FOUND)
+            continue;
+        const wxString target = line.Left(colon);
+        // Assignments (NAME = a:b, NAME := ...) and pattern or variable rules are no targets.
+        if (target.find_first_of(" \t$%=") != wxString::npos || line.Mid(colon, 2) == ":=")
+            continue;
+        EXPECT_TRUE(listed.count(target.ToStdString())) << "make help does not list " << target;
+    }
+    // The README's list: "- `make NAME` — TEXT", the same lines.
+    wxTextFile readme;
+    ASSERT_TRUE(readme.Open(kSource + "/README.md"));
+    std::map<std::string, std::string> documented;
+    for (size_t i = 0; i < readme.GetLineCount(); ++i) {
+        wxString rest;
+        if (!readme[i].StartsWith("- `make ", &rest) || !rest.Contains("` — "))
+            continue;
+        documented.emplace(rest.BeforeFirst('`').ToStdString(),
+                           rest.AfterFirst('`').Mid(3).ToStdString());
+    }
+    EXPECT_EQ(documented, listed);
 }

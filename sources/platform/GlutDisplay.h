@@ -1,0 +1,34 @@
+// glutInit for a program that draws without a window system. freeglut's stroke font and wire
+// solids draw into any current context, but only after glutInit, and Debian's freeglut (built
+// for X11 alone) opens an X display there and ends the process when there is none. So the
+// display is only a formality: the given one (DISPLAY) when it opens, and otherwise a private
+// virtual X server (Xvfb, started with -displayfd so that it names a free display once it
+// listens) that lives as long as this object. Nothing is drawn through it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class GlutDisplay {
+public:
+    GlutDisplay() = default;
+    // Ends the private server, if one was started (after freeglut's connection to it).
+    ~GlutDisplay();
+    GlutDisplay(const GlutDisplay&) = delete;
+    GlutDisplay& operator=(const GlutDisplay&) = delete;
+
+    // Calls glutInit on a display that opens; false with reason set when neither DISPLAY's
+    // display opens nor a private server starts within timeoutMs. freeglut's own fatal
+    // errors end the process through onFatal (glutInitErrorFunc).
+    bool Init(const char* program, int timeoutMs, void (*onFatal)(const char*, va_list),
+              std::string& reason);
+    // Whether Init had to start a private server.
+    bool Private() const { return m_Server > 0; }
+
+private:
+    // Starts Xvfb; its display name (":N") in name.
+    bool StartServer(int timeoutMs, std::string& name, std::string& reason);
+
+    pid_t m_Server = 0;
+    bool m_Initialised = false;
+};
