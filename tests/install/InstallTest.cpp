@@ -25,6 +25,7 @@
 #include "ExampleScenes.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "TestOutput.h"
 #include "WindowSearch.h"
 #include "document/DocumentFile.h"
 #include "scene/World.h"
@@ -255,11 +256,11 @@ TEST(Install, ExampleScenesAreDocumentsTheProgramSaves) {
         ASSERT_TRUE(Document::WriteSceneFile(saved, line, reason)) << reason;
         const wxString shipped = kSource + "/resources/examples/" + scene.name + ".xml";
         if (TestFiles::Read(saved) != TestFiles::Read(shipped)) {
-            const wxString kept = wxString(ZORV_TEST_OUTPUT) + "/examples";
-            wxFileName::Mkdir(kept, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            wxCopyFile(saved, kept + "/" + scene.name + ".xml");
-            ADD_FAILURE() << shipped << " is not what the program saves of the scene; the "
-                          << "program's document is " << kept << "/" << scene.name << ".xml";
+            const std::string kept = TestOutput::PathFor(std::string("-") + scene.name + ".xml");
+            const bool written = TestOutput::MakeFolder() && wxCopyFile(saved, kept);
+            ADD_FAILURE() << shipped << " is not what the program saves of the scene; "
+                          << (written ? "the program's document is " + kept
+                                      : "the program's document could not be kept");
         }
         // Each opens again as a scene of several objects.
         World reopened(nullptr, nullptr);

@@ -27,6 +27,7 @@
 #include <wx/image.h>
 
 #include "GLTestContext.h"
+#include "PictureCompare.h"
 #include "RecordingView.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -162,38 +163,14 @@ void ExportPicture(const wxString& path, int size, const wxString& png) {
     OffscreenTarget::BindWindow();
 }
 
-// Colour and transparency of every pixel; where they differ, the first place and the count.
-::testing::AssertionResult SamePicture(const wxString& expected, const wxString& actual) {
-    wxImage a, b;
-    if (!a.LoadFile(expected, wxBITMAP_TYPE_PNG) || !b.LoadFile(actual, wxBITMAP_TYPE_PNG))
-        return ::testing::AssertionFailure() << "cannot read " << expected << " or " << actual;
-    if (a.GetSize() != b.GetSize())
-        return ::testing::AssertionFailure() << "sizes " << a.GetWidth() << "x" << a.GetHeight()
-                                             << " and " << b.GetWidth() << "x" << b.GetHeight();
-    int differ = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x) {
-            const bool same = a.GetRed(x, y) == b.GetRed(x, y) &&
-                              a.GetGreen(x, y) == b.GetGreen(x, y) &&
-                              a.GetBlue(x, y) == b.GetBlue(x, y) &&
-                              a.IsTransparent(x, y) == b.IsTransparent(x, y);
-            if (!same && differ++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-        }
-    if (differ == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << differ << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
-}
-
-// Keeps a failing picture and its reference where they can be looked at.
-void KeepForLooking(const wxString& expected, const wxString& actual, const wxString& name) {
-    const wxString dir = wxString(ZORV_TEST_OUTPUT) + "/thumbnailer";
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxCopyFile(expected, dir + "/" + name + "-export.png");
-    wxCopyFile(actual, dir + "/" + name + "-thumbnail.png");
+// A PNG file as a picture (the exported PNG's transparency follows from its colours: black).
+Picture ReadPng(const wxString& path) {
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_PNG))
+        return Picture(0, 0, {});
+    const std::uint8_t* rgb = image.GetData();
+    return Picture(image.GetWidth(), image.GetHeight(),
+                   std::vector<std::uint8_t>(rgb, rgb + 3 * image.GetWidth() * image.GetHeight()));
 }
 
 // A scene of every object kind, twice over, saved through the program's own save path.
@@ -241,10 +218,7 @@ TEST(Thumbnailer, PictureIsTheEditorsPictureExportWithoutADisplay) {
                 {"-s", std::to_string(c.size), document.ToStdString(), actual.ToStdString()},
                 c.display);
             ASSERT_EQ(run.Finish(), 0) << run.Errors();
-            const auto same = SamePicture(expected, actual);
-            if (!same)
-                KeepForLooking(expected, actual, name);
-            EXPECT_TRUE(same);
+            EXPECT_TRUE(SamePicture(ReadPng(expected), ReadPng(actual)));
         }
     }
 }
