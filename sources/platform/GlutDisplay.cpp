@@ -21,6 +21,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/Platform.h"
+
 namespace {
 
 // Whether the display named by DISPLAY opens; the connection is closed again (freeglut makes
@@ -133,7 +135,8 @@ bool GlutDisplay::StartServer(int timeoutMs, std::string& name, std::string& rea
 bool GlutDisplay::Init(const char* program, int timeoutMs, void (*onFatal)(const char*, va_list),
                        std::string& reason) {
     std::vector<std::string> args = {program};
-    if (!GivenDisplayOpens()) {
+    // Switched off, glutInit gets DISPLAY as it stands (and ends the process without one).
+    if (!GivenDisplayOpens() && Platform::UsesWorkarounds()) {
         std::string name;
         if (!StartServer(timeoutMs, name, reason))
             return false;

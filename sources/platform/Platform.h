@@ -7,6 +7,7 @@
 //   SelectionArrays  the pick pass's vertices from client arrays (Mesa 22)
 //   LoadedLibraries  the driver's libraries kept loaded for the leak checker (glibc 2)
 //   ParallelFrame    full frames drawn by threads with contexts of their own (Mesa llvmpipe)
+//   GlutDisplay      a private Xvfb for freeglut's glutInit where no display opens (freeglut 3)
 #pragma once
 
 #include <memory>

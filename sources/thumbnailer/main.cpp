@@ -25,6 +25,7 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentText.h"
 #include "platform/GlutDisplay.h"
+#include "platform/Platform.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "render/OffscreenTarget.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     GLScene::SetFixedState();
+    // What the editor's context installs (the driver's libraries kept loaded to the end).
+    Platform::InstallForContext();
     GLScene::SetViewport(static_cast<int>(size), static_cast<int>(size));
     bool saved = false;
     {
