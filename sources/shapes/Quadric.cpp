@@ -328,12 +328,7 @@ void Text::ChangeDimensions(float sw, float sh) {
 
 void Text::SetText(const wxString& s) {
     m_Str = s;
-    // The C library's multibyte form, as the stroke font takes one character per byte; a
-    // text that the current locale cannot convert is drawn and measured as empty.
-    const auto bytes = s.mb_str(wxConvLibc);
-    m_Bytes = bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
-    // A NUL inside the text ends it for the stroke font as for the measure.
-    m_Bytes.resize(std::char_traits<char>::length(m_Bytes.c_str()));
+    m_Bytes = Textout::Glyphs(s);
 }
 
 void Text::Copy(Text* target) const {

@@ -148,13 +148,13 @@ public:
     void SetText(const wxString& s);
     void Copy(Text* target) const;
     void DoCopy(const wxString& s) { SetText(s); }
-    // The bytes the stroke font draws (m_Str in the C library's multibyte form).
+    // The bytes the stroke font draws (Textout::Glyphs of m_Str).
     const std::string& GetBytes() const { return m_Bytes; }
 
     wxString m_Str;
 
 private:
-    // m_Str in the C library's multibyte form, each byte one stroke character; kept with
-    // m_Str so that drawing converts nothing. Empty when the conversion fails.
+    // Textout::Glyphs of m_Str, each byte one stroke character; kept with m_Str so that
+    // drawing converts nothing.
     std::string m_Bytes;
 };

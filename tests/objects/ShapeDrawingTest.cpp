@@ -156,6 +156,44 @@ TEST_F(ShapeDrawing, TextDrawsItsStrokesInItsFrame) {
     ExpectFrameOn(Render(), frame);
 }
 
+// The stroke font has glyphs for ASCII only: a letter outside it is drawn and measured as a
+// question mark, whatever the locale, and the text itself keeps the letter.
+TEST_F(ShapeDrawing, ALetterTheStrokeFontLacksIsDrawnAsAQuestionMark) {
+    struct Case {
+        const char* utf8;
+        const char* drawn;
+    } cases[] = {{"Gr\xC3\xBC"
+                  "e",
+                  "Gr?e"},
+                 {"na\xC3\xAFve caf\xC3\xA9", "na?ve caf?"},
+                 {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},
+                 {"\xF0\x9F\x99\x82!", "?!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        const wxString typed = wxString::FromUTF8(c.utf8);
+        Picture pictures[2] = {Picture(0, 0, {}), Picture(0, 0, {})};
+        float widths[2];
+        for (int i = 0; i < 2; ++i) {
+            auto* text = Add<Text>();
+            text->SetText(i == 0 ? typed : wxString(c.drawn));
+            text->ChangeCoords(-10, 0, 1);
+            text->ChangeDimensions(2, 2);
+            text->SetColor(wxColour(255, 0, 255));
+            widths[i] = text->m_w;
+            pictures[i] = Render();
+            if (i == 0) {
+                EXPECT_EQ(text->m_Str, typed);
+            }
+            m_World->m_Objects->DeleteObject(text);
+            delete text;
+        }
+        EXPECT_GT(widths[0], 0.0f);
+        EXPECT_EQ(widths[0], widths[1]);
+        EXPECT_GT(pictures[0].Count(0, 0, kW, kH, IsMagenta), 50);
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "the text is not drawn as " << c.drawn;
+    }
+}
+
 TEST_F(ShapeDrawing, EmptyTextHasAFrameButNoStrokes) {
     auto* text = Add<Text>();
     text->ChangeCoords(0, 0, 1);
