@@ -2,6 +2,7 @@
 // text placed below the logo by two spacers.
 #include "main/ZorvAbout.h"
 
+#include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -39,4 +40,21 @@ ZorvAbout::ZorvAbout(wxFrame* parent)
     SetSizer(column);
 
     Centre(wxBOTH);
+    Bind(wxEVT_CHAR_HOOK, &ZorvAbout::OnCharHook, this);
+}
+
+void ZorvAbout::OnCharHook(wxKeyEvent& event) {
+    // A dialog maps Esc to its Cancel or OK button, and this one has none.
+    switch (event.GetKeyCode()) {
+        case WXK_ESCAPE:
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+            if (IsModal())
+                EndModal(wxID_OK);
+            else
+                Close();
+            return;
+        default:
+            event.Skip();
+    }
 }

@@ -5,6 +5,7 @@
 #include <wx/bannerwindow.h>
 #include <wx/dialog.h>
 
+class wxKeyEvent;
 class wxStaticText;
 
 class ZorvAbout : public wxDialog {
@@ -15,6 +16,9 @@ public:
     wxStaticText* GetCredits() const { return m_Credits; }
 
 private:
+    // Esc and Return close the box: it has no button that would take them.
+    void OnCharHook(wxKeyEvent& event);
+
     wxBannerWindow m_Banner;
     wxStaticText* m_Credits;
 };
