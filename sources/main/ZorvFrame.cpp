@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
@@ -327,6 +328,16 @@ void ZorvFrame::PopulateMenu() {
     bar->Append(exportMenu, "E&xport Canvas");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
+
+    // Shortcuts that the items' labels do not show, so that the labels stay as they are: the
+    // toolkit looks a key up here when no window has taken it.
+    wxAcceleratorEntry shortcuts[] = {
+        {wxACCEL_CTRL, 'Z', wxID_UNDO},
+        {wxACCEL_CTRL, 'Y', wxID_REDO},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', wxID_REDO},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', wxID_SAVEAS},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(shortcuts), shortcuts));
 }
 
 void ZorvFrame::SetStatusText(const wxString& text, int field) {

@@ -284,6 +284,14 @@ Window ActiveWindow() {
     return active.empty() ? 0 : active[0];
 }
 
+std::vector<Window> StackingOrder() {
+    std::vector<Window> order;
+    for (const unsigned long w :
+         LongsProperty(DefaultRootWindow(TheDisplay()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+        order.push_back(static_cast<Window>(w));
+    return order;
+}
+
 namespace {
 
 // GTK turns two presses of one button within its double-click time and distance into a

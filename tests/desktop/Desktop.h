@@ -51,6 +51,8 @@ Window FindWithProperty(Window w, const char* name);
 // Asks the window manager to close w as its close box does.
 void CloseByWindowManager(Window w);
 Window ActiveWindow();
+// The window manager's top-level windows from bottom to top (_NET_CLIENT_LIST_STACKING).
+std::vector<Window> StackingOrder();
 
 // XTest input; positions are screen (root) pixels.
 void MoveTo(Point p);
