@@ -186,9 +186,10 @@ void ZorvFrame::PlaceController() {
         m_ControllerPlaced = true;
 }
 
-void ZorvFrame::ShowDocumentTitle(const wxString& path) {
-    SetTitle(wxFileName(path).GetFullName() + wxString::FromUTF8(" \xE2\x80\x94 ") +
-             _("ZORVShape Surface Editor"));
+void ZorvFrame::ShowDocumentTitle(const wxString& path, bool written) {
+    const wxString name = wxFileName(path).GetFullName();
+    SetTitle((written ? name : wxString::Format(_("%s (not saved)"), name)) +
+             wxString::FromUTF8(" \xE2\x80\x94 ") + _("ZORVShape Surface Editor"));
 }
 
 void ZorvFrame::PublishStatus() {

@@ -115,8 +115,10 @@ private:
     // The controller goes beside the frame, away from the canvas centre where new objects
     // appear; on the left when the display has no room on the right.
     void PlaceController();
-    // The title names the document after a successful Open or Save As.
-    void ShowDocumentTitle(const wxString& path);
+    // The title names the document Save writes to: after a successful Open, a Save As and a
+    // successful Save. Until the file holds the scene (written false: the Save As failed) the
+    // name is marked as not saved.
+    void ShowDocumentTitle(const wxString& path, bool written);
     // The status fields as an X window property of the canvas (_ZORV_STATUS, one line per
     // field), for scripts and desktop tests that drive the program from outside.
     void PublishStatus();

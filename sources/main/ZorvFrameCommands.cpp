@@ -269,7 +269,12 @@ void ZorvFrame::OnExport(wxCommandEvent& event) {
     if (!AskSavePath(_("Save a image file as ") + wildcard, "image", wildcard,
                      wildcard.AfterLast('*'), path))  // "*.jpg": ".jpg"
         return;
-    m_Canvas->OnExport(id, path);
+    // The outcome replaces whatever an earlier command left in the status.
+    if (m_Canvas->OnExport(id, path))
+        SetStatusText(wxString::Format(_("Picture exported as %s"), wildcard.BeforeFirst(' ')),
+                      kStatusField);
+    else
+        SetStatusText(_("Error when exporting"), kStatusField);
 }
 
 bool ZorvFrame::AskReplace(const wxString& path) {
@@ -322,10 +327,13 @@ bool ZorvFrame::OpenDocument(const wxString& path) {
     switch (result) {
         case Document::ReadResult::Failed:
             wxLogError(_("Cannot open the file \"%s\": %s"), path, reason);
+            // The status must not go on saying how an earlier open went.
+            SetStatusText(_("Error when opening"), kStatusField);
             break;
         case Document::ReadResult::Empty:
             ShowMessage(_("I'm sorry, but the file is empty"), wxMessageBoxCaptionStr,
                         wxOK | wxCENTRE);
+            SetStatusText(_("Error when opening"), kStatusField);
             break;
         case Document::ReadResult::Ok: {
             wxBusyCursor busy;
@@ -335,7 +343,7 @@ bool ZorvFrame::OpenDocument(const wxString& path) {
     if (opened) {
         m_FileName = path;
         m_ApplicationMenu->Enable(wxID_SAVE, true);
-        ShowDocumentTitle(path);
+        ShowDocumentTitle(path, true);
     }
     Refresh(true);
     return opened;
@@ -347,16 +355,18 @@ void ZorvFrame::OnSave(wxCommandEvent&) {
         return;
     }
     WriteDocument(m_FileName);
+    if (m_Written)
+        ShowDocumentTitle(m_FileName, true);
 }
 
 void ZorvFrame::OnSaveAs(wxCommandEvent&) {
     wxString path;
     if (!AskSavePath(_("Save XML ZORV format as "), "file", kXmlWildcard, ".xml", path))
         return;
+    // Save writes here from now on, written or not, and the title says which.
     m_FileName = path;
     m_ApplicationMenu->Enable(wxID_SAVE, WriteDocument(path));
-    if (m_Written)
-        ShowDocumentTitle(path);
+    ShowDocumentTitle(path, m_Written);
 }
 
 bool ZorvFrame::WriteDocument(const wxString& path) {

@@ -1,6 +1,7 @@
 // Open, Save and Save As from the frame: the dialogs, the current document path, the Save
 // item, the messages, and that a failed open changes nothing at all.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -275,14 +276,81 @@ TEST_F(DocumentCommandsTest, AnAddedExtensionThatMeetsAFileAsksBeforeReplacingIt
     EXPECT_EQ(m_Frame->m_ReplaceQuestions.size(), 2u);
 }
 
-TEST_F(DocumentCommandsTest, TheTitleNamesTheDocumentAfterASuccessfulSaveAsOrOpenOnly) {
+// Every refusal of Open and every picture export says how it went in status field 4: what an
+// earlier command left there must not stand for it.
+TEST_F(DocumentCommandsTest, RefusedOpensAndPictureExportsSayTheirOutcomeInTheStatus) {
+    Command(WindowId::Sphere);
+    const wxString good = m_Dir.File("good.xml");
+    m_Frame->m_Paths = {good};
+    Command(wxID_SAVEAS);
+    ASSERT_TRUE(mkfifo(m_Dir.File("pipe.xml").fn_str(), 0600) == 0);
+    ASSERT_TRUE(wxMkdir(m_Dir.File("folder.xml")));
+    TestFiles::Write(m_Dir.File("large.xml"), "");
+    ASSERT_EQ(truncate(m_Dir.File("large.xml").fn_str(), (off_t{1} << 30) + 1), 0);
+    TestFiles::Write(m_Dir.File("latin1.xml"), "<zorvroot>Gr\xFC\xDF" "e</zorvroot>");
+    TestFiles::Write(m_Dir.File("empty.xml"), "");
+    TestFiles::Write(m_Dir.File("locked.xml"), TestFiles::Read(good));
+    ASSERT_EQ(chmod(m_Dir.File("locked.xml").fn_str(), 0), 0);
+    const struct {
+        wxString path;
+        bool refused;  // false where the process may read what others may not (root)
+    } refusals[] = {
+        {m_Dir.File("missing.xml"), true}, {m_Dir.File("folder.xml"), true},
+        {m_Dir.File("pipe.xml"), true},    {"/dev/zero", true},
+        {m_Dir.File("large.xml"), true},   {m_Dir.File("latin1.xml"), true},
+        {m_Dir.File("empty.xml"), true},   {m_Dir.File("locked.xml"), geteuid() != 0},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.path);
+        m_Frame->m_Paths = {good};
+        Command(wxID_OPEN);
+        ASSERT_EQ(Field(4), "File open OK");
+        LogCapture log;
+        m_Frame->m_Paths = {c.path};
+        Command(wxID_OPEN);
+        EXPECT_EQ(Field(4), c.refused ? "Error when opening" : "File open OK");
+        EXPECT_EQ(ObjectCount(), 2u);
+    }
+
+    const struct {
+        int command;
+        wxString path;
+        const char* status;
+    } exports[] = {
+        {WindowId::ExportPng, m_Dir.File("no-such-folder/picture.png"), "Error when exporting"},
+        {WindowId::ExportJpeg, m_Dir.File("picture.jpg"), "Picture exported as JPEG"},
+        {WindowId::ExportBmp, m_Dir.File("folder.xml"), "Error when exporting"},
+        {WindowId::ExportBmp, m_Dir.File("picture.bmp"), "Picture exported as BMP"},
+        {WindowId::ExportPng, m_Dir.File("picture.png"), "Picture exported as PNG"},
+    };
+    for (const auto& c : exports) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        m_Frame->m_Paths = {c.path};
+        Command(c.command);
+        EXPECT_EQ(Field(4), c.status);
+        EXPECT_EQ(log.m_Errors.empty(), wxString(c.status).StartsWith("Picture"));
+    }
+}
+
+TEST_F(DocumentCommandsTest, TheTitleNamesTheDocumentSaveWritesToAndWhetherItIsWritten) {
     const wxString fresh = "ZORVShape Surface Editor";
     const wxString dash = wxString::FromUTF8(" \xE2\x80\x94 ");
     EXPECT_EQ(m_Frame->GetTitle(), fresh);
     Command(WindowId::Sphere);
-    m_Frame->m_Paths = {m_Dir.File("no-such-folder/scene.xml")};
+    // A Save As that fails keeps its path for Save, and the title says so.
+    const wxString later = m_Dir.File("later/z.xml");
+    m_Frame->m_Paths = {later};
     Command(wxID_SAVEAS);
-    EXPECT_EQ(m_Frame->GetTitle(), fresh) << "a failed save named the document";
+    EXPECT_EQ(Field(4), "Error when saving");
+    EXPECT_EQ(m_Frame->GetFileName(), later);
+    EXPECT_EQ(m_Frame->GetTitle(), "z.xml (not saved)" + dash + fresh)
+        << "the title does not tell where Save writes";
+    ASSERT_TRUE(wxMkdir(m_Dir.File("later")));
+    Command(wxID_SAVE);
+    EXPECT_EQ(Field(4), "File saved OK");
+    EXPECT_NE(TestFiles::Read(later).find("form = \"Sphere\""), std::string::npos);
+    EXPECT_EQ(m_Frame->GetTitle(), "z.xml" + dash + fresh);
 
     const wxString path = m_Dir.File("scene.xml");
     m_Frame->m_Paths = {path};
