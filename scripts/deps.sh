@@ -30,6 +30,7 @@ test_packages=(
   desktop-file-utils openbox libxtst-dev  # the desktop suite drives the editor with XTest
   libxdamage-dev  # the window benchmark (scripts/guibench.sh) sees the canvas's updates
   shared-mime-info libglib2.0-bin  # the install suite asks GLib what type a document is
+  bubblewrap  # the thumbnailer suite runs it in the thumbnail factory's sandbox
 )
 
 case "$set_name" in

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 #include "platform/Platform.h"
 
 namespace {
+
+// Where the X servers of the machine put their sockets.
+const char kSocketFolder[] = "/tmp/.X11-unix";
 
 // Whether the display named by DISPLAY opens; the connection is closed again (freeglut makes
 // its own).
@@ -47,24 +51,43 @@ long long NowMs() {
 }  // namespace
 
 GlutDisplay::~GlutDisplay() {
+    End();
+}
+
+void GlutDisplay::Stop() {
     if (m_Server <= 0)
         return;
     // freeglut closes its display at exit (an exit handler that syncs with the server first):
     // closed now, while the server still answers, so that its end cannot fail the process.
     if (m_Initialised)
         glutExit();
+    m_Initialised = false;
     kill(m_Server, SIGTERM);
     // A server that does not end within a second is killed; either way it is reaped.
     for (int i = 0; i < 100; ++i) {
-        if (waitpid(m_Server, nullptr, WNOHANG) == m_Server)
+        if (waitpid(m_Server, nullptr, WNOHANG) == m_Server) {
+            m_Server = 0;
             return;
+        }
         usleep(10000);
     }
     kill(m_Server, SIGKILL);
     waitpid(m_Server, nullptr, 0);
+    m_Server = 0;
+}
+
+void GlutDisplay::End() {
+    Stop();
+    // The server removes its socket and lock as it ends, not the folder of sockets it made; a
+    // thumbnail factory that gives the thumbnailer a /tmp of its own expects to find only the
+    // picture there. rmdir leaves a folder that another server still uses.
+    if (m_MadeSocketFolder)
+        rmdir(kSocketFolder);
 }
 
 bool GlutDisplay::StartServer(int timeoutMs, std::string& name, std::string& reason) {
+    struct stat folder {};
+    m_MadeSocketFolder = stat(kSocketFolder, &folder) != 0;
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) {
         reason = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -79,9 +102,9 @@ bool GlutDisplay::StartServer(int timeoutMs, std::string& name, std::string& rea
         return false;
     }
     if (child == 0) {
-        // The server goes with this process however it ends (-terminate: also when its last
-        // client, freeglut's connection, closes).
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The server goes with this process however it ends, removing its socket and lock as
+        // on any SIGTERM (-terminate: also when its last client, freeglut's connection, closes).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(127);
         const int quiet = open("/dev/null", O_RDWR);

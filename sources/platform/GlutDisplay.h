@@ -12,7 +12,7 @@
 class GlutDisplay {
 public:
     GlutDisplay() = default;
-    // Ends the private server, if one was started (after freeglut's connection to it).
+    // End().
     ~GlutDisplay();
     GlutDisplay(const GlutDisplay&) = delete;
     GlutDisplay& operator=(const GlutDisplay&) = delete;
@@ -24,11 +24,17 @@ public:
               std::string& reason);
     // Whether Init had to start a private server.
     bool Private() const { return m_Server > 0; }
+    // Closes freeglut's connection and ends the private server, if one was started, with the
+    // folder of sockets it made; freeglut is not to be used afterwards.
+    void End();
 
 private:
+    // Ends the server (SIGTERM; SIGKILL after a second) and reaps it.
+    void Stop();
     // Starts Xvfb; its display name (":N") in name.
     bool StartServer(int timeoutMs, std::string& name, std::string& reason);
 
     pid_t m_Server = 0;
     bool m_Initialised = false;
+    bool m_MadeSocketFolder = false;  // /tmp/.X11-unix did not exist before the server
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,12 @@ std::vector<std::string> Environment(Display display) {
 // One run of the thumbnailer, started at once and waited for with Finish.
 class ThumbnailerRun {
 public:
-    ThumbnailerRun(const std::vector<std::string>& args, Display display = Display::kNone) {
-        std::vector<std::string> argv = {ZORV_THUMBNAILER};
+    // The thumbnailer with args, or (whole) the command line args.
+    ThumbnailerRun(const std::vector<std::string>& args, Display display = Display::kNone,
+                   bool whole = false) {
+        std::vector<std::string> argv;
+        if (!whole)
+            argv.push_back(ZORV_THUMBNAILER);
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> a, e;
         for (std::string& s : argv)
@@ -221,6 +226,79 @@ TEST(Thumbnailer, PictureIsTheEditorsPictureExportWithoutADisplay) {
             EXPECT_TRUE(SamePicture(ReadPng(expected), ReadPng(actual)));
         }
     }
+}
+
+// GNOME's thumbnail factory runs a thumbnailer in a sandbox: nothing of the system but /usr,
+// no network (so no X server's socket), a /tmp of its own that must hold only the picture
+// afterwards. These are the factory's own bubblewrap arguments (gnome-desktop 43), with the
+// build's folder in place of the installed program.
+TEST(Thumbnailer, RunsInTheThumbnailFactorysSandbox) {
+    ASSERT_TRUE(wxFileName::IsFileExecutable("/usr/bin/bwrap")) << "bubblewrap is not installed";
+    TempDir tmp("zorvsandbox");
+    const std::string build = wxFileName(ZORV_THUMBNAILER).GetPath().ToStdString();
+    const std::string document = kSource + "/resources/examples/wire-solids.xml";
+    const std::vector<std::string> line = {"/usr/bin/bwrap",
+                                           "--ro-bind",
+                                           "/usr",
+                                           "/usr",
+                                           "--ro-bind-try",
+                                           "/etc/ld.so.cache",
+                                           "/etc/ld.so.cache",
+                                           "--symlink",
+                                           "/usr/bin",
+                                           "/bin",
+                                           "--symlink",
+                                           "/usr/lib64",
+                                           "/lib64",
+                                           "--symlink",
+                                           "/usr/lib",
+                                           "/lib",
+                                           "--symlink",
+                                           "/usr/sbin",
+                                           "/sbin",
+                                           "--ro-bind-try",
+                                           "/etc/alternatives",
+                                           "/etc/alternatives",
+                                           "--proc",
+                                           "/proc",
+                                           "--dev",
+                                           "/dev",
+                                           "--chdir",
+                                           "/",
+                                           "--setenv",
+                                           "GIO_USE_VFS",
+                                           "local",
+                                           "--unshare-all",
+                                           "--die-with-parent",
+                                           "--ro-bind",
+                                           build,
+                                           build,
+                                           "--bind",
+                                           tmp.Path().ToStdString(),
+                                           "/tmp",
+                                           "--ro-bind",
+                                           document,
+                                           "/tmp/gnome-desktop-file-to-thumbnail.xml",
+                                           ZORV_THUMBNAILER,
+                                           "-s",
+                                           "128",
+                                           "/tmp/gnome-desktop-file-to-thumbnail.xml",
+                                           "/tmp/gnome-desktop-thumbnailer.png"};
+    ThumbnailerRun run(line, Display::kGiven, true);
+    ASSERT_EQ(run.Finish(), 0) << run.Errors();
+    const wxString expected = tmp.File("export.png");
+    ExportPicture(document, 128, expected);
+    EXPECT_TRUE(SamePicture(ReadPng(expected), ReadPng(tmp.File("gnome-desktop-thumbnailer.png"))));
+    wxRemoveFile(expected);
+    // Only the document and the picture: no socket folder, lock or keymap of the X server.
+    wxDir folder(tmp.Path());
+    wxString name;
+    std::set<std::string> left;
+    for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+         more; more = folder.GetNext(&name))
+        left.insert(name.ToStdString());
+    EXPECT_EQ(left, (std::set<std::string>{"gnome-desktop-file-to-thumbnail.xml",
+                                           "gnome-desktop-thumbnailer.png"}));
 }
 
 TEST(Thumbnailer, RefusesWhatOpenRefusesWithoutOutputOrHang) {
