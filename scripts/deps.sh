@@ -31,6 +31,7 @@ test_packages=(
   libxdamage-dev  # the window benchmark (scripts/guibench.sh) sees the canvas's updates
   shared-mime-info libglib2.0-bin  # the install suite asks GLib what type a document is
   bubblewrap  # the thumbnailer suite runs it in the thumbnail factory's sandbox
+  python3-gi gir1.2-gnomedesktop-3.0  # CI's package test asks GNOME's thumbnail factory
 )
 
 case "$set_name" in

@@ -230,7 +230,22 @@ TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
         ASSERT_EQ(Execute("apt-get -o DPkg::Lock::Timeout=600 install -y " + deb, log), 0)
             << wxJoin(log, '\n');
         const bool shown = MainWindowAppears("/usr/bin/zorvshape", details);
+        // GNOME's own thumbnail factory, in its sandbox, finds the installed type and
+        // thumbnailer: a thumbnail for a scene and none for other XML.
+        TempDir thumbnails("zorvfactory");
+        TestFiles::Write(thumbnails.File("notes.xml"), "<?xml version=\"1.0\"?>\n<notes/>\n");
+        wxArrayString factory;
+        const long factoryStatus =
+            Shell("env -u DISPLAY " + kSource + "/tests/install/thumbnail-factory.py " +
+                      thumbnails.Path() + " " + kSource + "/resources/examples/surfaces.xml " +
+                      thumbnails.File("notes.xml"),
+                  factory);
         EXPECT_EQ(Execute("apt-get -o DPkg::Lock::Timeout=600 remove -y zorvshape"), 0);
+        const wxString said = wxJoin(factory, '\n');
+        EXPECT_EQ(factoryStatus, 0) << said;
+        EXPECT_TRUE(said.Contains("surfaces.xml application/x-zorvshape-scene thumbnail 256x256"))
+            << said;
+        EXPECT_TRUE(said.Contains("notes.xml application/xml no thumbnail")) << said;
         EXPECT_TRUE(shown) << details;
         EXPECT_FALSE(wxFileExists("/usr/bin/zorvshape"));
         return;
