@@ -26,6 +26,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   assimp-utils admesh  # the export tests hand OBJ and STL files to real importers
   libxml2-utils  # xmllint: the saved documents are well-formed for another XML reader
+  nodejs  # runs the Khronos glTF validator (installed with npm by the test gltf_validator)
   clang libclang-rt-14-dev clang-format clang-tidy locales
   desktop-file-utils openbox libxtst-dev  # the desktop suite drives the editor with XTest
   libxdamage-dev  # the window benchmark (scripts/guibench.sh) sees the canvas's updates
@@ -53,6 +54,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# npm comes with some builds of nodejs (NodeSource's) and as a package of its own with
+# Debian's; asked for only where the command is missing.
+if [ "$set_name" = test ] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 # Listed twice (xvfb in both sets) but installed once.
 if [ ${#missing[@]} -gt 0 ]; then
   mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')

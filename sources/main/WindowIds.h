@@ -29,6 +29,7 @@ enum : int {
     ExportBmp = Commands::ExportBmp,
     ExportObj = Commands::ExportObj,
     ExportStl = Commands::ExportStl,
+    ExportGltf = Commands::ExportGltf,
     // Text and colour commands, the toolbar's slider and object selector.
     Text = 6011,
     Color = 6013,

@@ -317,6 +317,7 @@ void ZorvFrame::PopulateMenu() {
     exportMenu->AppendSeparator();
     AddItem(exportMenu, WindowId::ExportObj, "Export scene as &OBJ");
     AddItem(exportMenu, WindowId::ExportStl, "Export scene as &STL");
+    AddItem(exportMenu, WindowId::ExportGltf, "Export scene as &glTF");
     auto* help = new wxMenu;
     AddItem(help, wxID_HELP, wxEmptyString, m_HelpBitmap);
 

@@ -56,6 +56,7 @@ wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_MENU(WindowId::ExportBmp, ZorvFrame::OnExport)
     EVT_MENU(WindowId::ExportObj, ZorvFrame::OnExportScene)
     EVT_MENU(WindowId::ExportStl, ZorvFrame::OnExportScene)
+    EVT_MENU(WindowId::ExportGltf, ZorvFrame::OnExportScene)
     EVT_MENU(wxID_DELETE, ZorvFrame::OnDelete)
     EVT_MENU(wxID_UNDO, ZorvFrame::OnUndo)
     EVT_MENU(wxID_REDO, ZorvFrame::OnRedo)
@@ -285,11 +286,29 @@ bool ZorvFrame::AskReplace(const wxString& path) {
 
 void ZorvFrame::OnExportScene(wxCommandEvent& event) {
     const int id = event.GetId();
-    const bool obj = id == WindowId::ExportObj;
-    const wxString wildcard = obj ? "OBJ files (*.obj)|*.obj" : "STL files (*.stl)|*.stl";
+    wxString message, wildcard, extension;
+    switch (id) {
+        case WindowId::ExportObj:
+            message = _("Export the scene as OBJ");
+            wildcard = "OBJ files (*.obj)|*.obj";
+            extension = ".obj";
+            break;
+        case WindowId::ExportStl:
+            message = _("Export the scene as STL");
+            wildcard = "STL files (*.stl)|*.stl";
+            extension = ".stl";
+            break;
+        case WindowId::ExportGltf:
+            // A name ending in .glb gets the binary form, any other the .gltf with its .bin.
+            message = _("Export the scene as glTF");
+            wildcard = "glTF files (*.gltf;*.glb)|*.gltf;*.glb";
+            extension = ".gltf";
+            break;
+        default:
+            return;
+    }
     wxString path;
-    if (!AskSavePath(obj ? _("Export the scene as OBJ") : _("Export the scene as STL"), "scene",
-                     wildcard, obj ? ".obj" : ".stl", path))
+    if (!AskSavePath(message, "scene", wildcard, extension, path))
         return;
     wxBusyCursor busy;
     m_Canvas->OnExportScene(id, path);

@@ -62,6 +62,7 @@ enum Export : int {
     ExportBmp = 6010,
     ExportObj = 6101,
     ExportStl = 6102,
+    ExportGltf = 6103,
 };
 
 }  // namespace Commands

@@ -1,5 +1,5 @@
-// Writing the scene's captured geometry as OBJ + MTL or binary STL. Objects are captured
-// and written one at a time into a block that goes to the file whenever it is full, so a
+// Writing the scene's captured geometry as OBJ + MTL or binary STL (glTF: GltfExport). Objects are
+// captured and written one at a time into a block that goes to the file whenever it is full, so a
 // large scene's geometry is never held whole.
 #include "scene/SceneExport.h"
 
@@ -15,93 +15,15 @@
 
 #include "document/ReplacingFile.h"
 #include "objects/Object.h"
-#include "scene/Axis.h"
 #include "scene/Commands.h"
+#include "scene/ExportParts.h"
 #include "scene/GeometrySource.h"
-#include "scene/MeshCleanup.h"
+#include "scene/GltfExport.h"
 #include "scene/World.h"
 
 namespace SceneExport {
 
 namespace {
-
-constexpr size_t kBlock = 1 << 20;
-
-// Text or bytes gathered for one file and written block by block.
-class Block {
-public:
-    explicit Block(Document::ReplacingFile& file) : m_File(file) { m_Data.reserve(kBlock + 4096); }
-
-    std::string& Data() { return m_Data; }
-    bool Flush(wxString& reason, bool always = false) {
-        if (m_Data.size() < kBlock && !always)
-            return true;
-        const bool ok = m_File.Write(m_Data.data(), m_Data.size(), reason);
-        m_Data.clear();
-        return ok;
-    }
-
-    void Text(const char* s) { m_Data.append(s); }
-    void Text(const wxString& s) { m_Data.append(s.utf8_str().data()); }
-    // The shortest text that reads back as the same float.
-    void Number(float v) {
-        char buffer[32];
-        m_Data.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-    }
-    void Number(size_t v) {
-        char buffer[24];
-        m_Data.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-    }
-    void Float32(float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        Uint32(bits);
-    }
-    void Uint32(std::uint32_t v) {  // little-endian, whatever the host
-        const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-                           char(v >> 24)};
-        m_Data.append(b, 4);
-    }
-
-private:
-    Document::ReplacingFile& m_File;
-    std::string m_Data;
-};
-
-// The objects of the scene that are exported: every one but the axis.
-template <typename F>
-bool ForEachObject(World& world, F&& f) {
-    for (auto node = world.GetObjects()->GetFirst(); node; node = node->GetNext()) {
-        Box* obj = node->GetData();
-        if (obj == world.m_Axis || obj->GetName() == Axis::kName)
-            continue;
-        if (!f(*obj))
-            return false;
-    }
-    return true;
-}
-
-// The object's geometry as the files take it: welded and oriented.
-bool Take(GeometrySource& capture, Box& box, ObjectGeometry& g, Summary& summary) {
-    if (!capture.Capture(box, g))
-        return false;
-    MeshCleanup::Weld(g);
-    if (g.HasSurface() && !MeshCleanup::Orient(g))
-        ++summary.open;
-    return true;
-}
-
-bool NothingToExport(Summary& summary, wxString& reason, const wxString& why) {
-    summary.nothing = true;
-    reason = why;
-    return false;  // the temporary files go with their ReplacingFile
-}
-
-bool CaptureFailed(const Box& obj, wxString& reason) {
-    reason = wxString::Format(_("the geometry of %s could not be taken from OpenGL"),
-                              World::SelectorEntry(obj));
-    return false;
-}
 
 void Colour(Block& out, const Object& obj) {
     out.Text("Kd ");
@@ -122,7 +44,7 @@ bool WriteObj(World& world, GeometrySource& capture, const wxString& path, Summa
     if (!mtlFile.Create(mtlPath, reason) || !objFile.Create(path, reason))
         return false;
 
-    Block mtl(mtlFile);
+    Block mtl(&mtlFile);
     mtl.Text("# ZORVShape scene materials: one per object, its colour and opacity\n");
     const bool materials = ForEachObject(world, [&](Box& obj) {
         mtl.Text("\nnewmtl ");
@@ -134,7 +56,7 @@ bool WriteObj(World& world, GeometrySource& capture, const wxString& path, Summa
     if (!materials || !mtl.Flush(reason, true))
         return false;
 
-    Block obj(objFile);
+    Block obj(&objFile);
     obj.Text("# ZORVShape scene, in scene units\nmtllib ");
     obj.Text(wxFileName(mtlPath).GetFullName());
     obj.Text("\n");
@@ -195,7 +117,7 @@ bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summa
     Document::ReplacingFile file;
     if (!file.Create(path, reason))
         return false;
-    Block out(file);
+    Block out(&file);
     // 80 bytes of header that must not begin with "solid" (the mark of ASCII STL), then
     // the triangle count, completed at the end.
     std::string header = "ZORVShape scene, binary STL, scene units";
@@ -245,7 +167,7 @@ bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summa
         reason = _("the scene has more triangles than an STL file can count");
         return false;
     }
-    Block patch(file);
+    Block patch(&file);
     patch.Uint32(static_cast<std::uint32_t>(summary.triangles));
     if (!file.WriteAt(80, patch.Data().data(), 4, reason))
         return false;
@@ -254,19 +176,36 @@ bool WriteStl(World& world, GeometrySource& capture, const wxString& path, Summa
 
 }  // namespace
 
-wxString MaterialPath(const wxString& objPath) {
-    wxFileName name(objPath);
-    if (name.GetExt().Lower() == "mtl")
-        return objPath + ".mtl";  // never the OBJ file itself
-    name.SetExt("mtl");
+namespace {
+
+// The file beside path with the extension extension, never path itself.
+wxString Beside(const wxString& path, const char* extension) {
+    wxFileName name(path);
+    if (name.GetExt().Lower() == extension)
+        return path + "." + extension;
+    name.SetExt(extension);
     return name.GetFullPath();
+}
+
+}  // namespace
+
+wxString MaterialPath(const wxString& objPath) {
+    return Beside(objPath, "mtl");
+}
+
+wxString BufferPath(const wxString& gltfPath) {
+    return Beside(gltfPath, "bin");
+}
+
+bool IsBinaryGltf(const wxString& path) {
+    return wxFileName(path).GetExt().Lower() == "glb";
 }
 
 bool Write(World& world, int id, const wxString& path, const GeometrySource::Start& start,
            Summary& summary, wxString& reason) {
     summary = Summary();
     reason.clear();
-    if (id != Commands::ExportObj && id != Commands::ExportStl)
+    if (id != Commands::ExportObj && id != Commands::ExportStl && id != Commands::ExportGltf)
         return false;
     const std::unique_ptr<GeometrySource> capture =
         start(world.m_CenterX, world.m_CenterY, world.m_Zoom);
@@ -274,8 +213,9 @@ bool Write(World& world, int id, const wxString& path, const GeometrySource::Sta
         reason = _("the OpenGL context offers no framebuffer object to capture the scene in");
         return false;
     }
-    const bool ok = id == Commands::ExportObj ? WriteObj(world, *capture, path, summary, reason)
-                                              : WriteStl(world, *capture, path, summary, reason);
+    const bool ok = id == Commands::ExportObj   ? WriteObj(world, *capture, path, summary, reason)
+                    : id == Commands::ExportStl ? WriteStl(world, *capture, path, summary, reason)
+                                                : WriteGltf(world, *capture, path, summary, reason);
     if (!ok && reason.empty())
         reason = _("the file could not be written");
     return ok;

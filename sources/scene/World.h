@@ -104,7 +104,8 @@ public:
     // changed. Opens exactly what OnXMLFileOpen opens from the same text.
     bool OnXMLFileOpenUtf8(std::string& bytes);
 
-    // The scene's geometry as OBJ (Commands::ExportObj) or STL (ExportStl), taken from
+    // The scene's geometry as OBJ (Commands::ExportObj), STL (ExportStl) or glTF
+    // (ExportGltf: .gltf and .bin, or .glb by the path's extension), taken from
     // a source made with start (on the current OpenGL context: GeometryCapture::Start) while
     // the files are written; the outcome goes to the status bar, a failure to a message box.
     bool OnExportScene(int id, const wxString& path, const GeometrySource::Start& start);

@@ -1,4 +1,5 @@
-// The scene controller's geometry export: the scene as OBJ or STL, and what the user is told.
+// The scene controller's geometry export: the scene as OBJ, STL or glTF, and what the user
+// is told.
 #include <wx/defs.h>
 #include <wx/intl.h>
 
@@ -28,6 +29,11 @@ bool World::OnExportScene(int id, const wxString& path, const GeometrySource::St
         shown =
             wxString::Format(wxGetTranslation("Scene exported as OBJ: %d objects, %lu triangles"),
                              summary.objects, triangles);
+    else if (id == Commands::ExportGltf)
+        shown =
+            wxString::Format(wxGetTranslation("Scene exported as glTF: %d objects, %lu "
+                                              "triangles, %lu lines"),
+                             summary.objects, triangles, static_cast<unsigned long>(summary.lines));
     else
         shown = wxString::Format(wxGetTranslation("Scene exported as STL: %d objects, %lu "
                                                   "triangles, %d without a surface left out"),

@@ -50,6 +50,7 @@ TEST(CommandCodes, EveryNameHasItsNumber) {
         {"ExportBmp", Commands::ExportBmp, 6010},
         {"ExportObj", Commands::ExportObj, 6101},
         {"ExportStl", Commands::ExportStl, 6102},
+        {"ExportGltf", Commands::ExportGltf, 6103},
         // Window identifiers
         {"WindowId::Nurbs", WindowId::Nurbs, 6001},
         {"WindowId::Bezier", WindowId::Bezier, 6002},
@@ -84,6 +85,7 @@ TEST(CommandCodes, EveryNameHasItsNumber) {
         {"WindowId::Credits", WindowId::Credits, 5105},
         {"WindowId::ExportObj", WindowId::ExportObj, 6101},
         {"WindowId::ExportStl", WindowId::ExportStl, 6102},
+        {"WindowId::ExportGltf", WindowId::ExportGltf, 6103},
     };
     for (const Pin& pin : pins)
         EXPECT_EQ(pin.value, pin.number) << pin.name;

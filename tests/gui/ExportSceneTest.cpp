@@ -62,16 +62,18 @@ TEST_F(ExportScene, ItemsFollowThePictureExportsAfterASeparator) {
     const int index = bar->FindMenu("Export Canvas");
     ASSERT_NE(index, wxNOT_FOUND);
     const wxMenuItemList& items = bar->GetMenu(index)->GetMenuItems();
-    ASSERT_EQ(items.GetCount(), 6u);
+    ASSERT_EQ(items.GetCount(), 7u);
     const int ids[] = {WindowId::ExportJpeg, WindowId::ExportPng, WindowId::ExportBmp,
-                       wxID_SEPARATOR,       WindowId::ExportObj, WindowId::ExportStl};
-    for (size_t i = 0; i < 6; ++i)
+                       wxID_SEPARATOR,       WindowId::ExportObj, WindowId::ExportStl,
+                       WindowId::ExportGltf};
+    for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(items[i]->GetId(), ids[i]) << i;
     EXPECT_TRUE(items[3]->IsSeparator());
     EXPECT_EQ(items[4]->GetItemLabel(), "Export scene as &OBJ");
     EXPECT_EQ(items[5]->GetItemLabel(), "Export scene as &STL");
+    EXPECT_EQ(items[6]->GetItemLabel(), "Export scene as &glTF");
     // Outside every range of the program's own and the toolkit's standard identifiers.
-    for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
+    for (int id : {WindowId::ExportObj, WindowId::ExportStl, WindowId::ExportGltf}) {
         EXPECT_FALSE(id >= wxID_LOWEST && id <= wxID_HIGHEST);
         EXPECT_FALSE(id >= WindowId::Nurbs && id <= WindowId::Torus);
     }
@@ -90,6 +92,8 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
     } const cases[] = {
         {WindowId::ExportObj, "Export the scene as OBJ", "OBJ files (*.obj)|*.obj", "scene.obj"},
         {WindowId::ExportStl, "Export the scene as STL", "STL files (*.stl)|*.stl", "scene.stl"},
+        {WindowId::ExportGltf, "Export the scene as glTF", "glTF files (*.gltf;*.glb)|*.gltf;*.glb",
+         "scene.gltf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -113,6 +117,10 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
             // One mesh per object; the text's strokes are a mesh of lines.
             EXPECT_EQ(report.perMesh.size(), objects) << report.text;
             EXPECT_TRUE(Field(4).StartsWith("Scene exported as OBJ: 13 objects, ")) << Field(4);
+        } else if (c.id == WindowId::ExportGltf) {
+            EXPECT_TRUE(wxFileExists(File("scene.bin")));
+            EXPECT_EQ(report.perMesh.size(), objects) << report.text;
+            EXPECT_TRUE(Field(4).StartsWith("Scene exported as glTF: 13 objects, ")) << Field(4);
         } else {
             // One solid of every surface: the text is left out.
             EXPECT_TRUE(Field(4).StartsWith("Scene exported as STL: 12 objects, ")) << Field(4);
@@ -128,6 +136,11 @@ TEST_F(ExportScene, EveryKindFromTheMenuIsReadByTheImporters) {
                       ReadStl(File(c.file).utf8_string()).facets.size());
         }
     }
+    // A name ending in .glb is the binary form, one file.
+    m_Frame->m_Paths = {File("binary.glb")};
+    Command(WindowId::ExportGltf);
+    EXPECT_EQ(TestFiles::Read(File("binary.glb")).compare(0, 4, "glTF"), 0);
+    EXPECT_FALSE(wxFileExists(File("binary.bin")));
     EXPECT_TRUE(m_Frame->m_Shown.empty());
 }
 

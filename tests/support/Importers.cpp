@@ -165,3 +165,22 @@ AdmeshReport Admesh(const std::string& path) {
 AdmeshReport AdmeshDirections(const std::string& path) {
     return AdmeshRun("-d ", path);
 }
+
+GltfValidation ValidateGltf(const std::vector<std::string>& paths) {
+    GltfValidation v;
+    std::string command = std::string("node '") + ZORV_GLTF_VALIDATE + "' '" + ZORV_NODE_DIR + "'";
+    for (const std::string& path : paths)
+        command += " '" + path + "'";
+    const Run run = RunCommand(command);
+    v.text = run.out;
+    std::istringstream lines(run.out);
+    std::string line;
+    const std::regex head(R"re(^\{"file":"([^"]*)","errors":(\d+),"warnings":(\d+))re");
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, head))
+            v.files.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), line});
+    }
+    v.ran = run.status == 0 && v.files.size() == paths.size();
+    return v;
+}

@@ -68,3 +68,18 @@ AdmeshReport Admesh(const std::string& path);
 // admesh's check of the facets' directions alone (-d): without its repairs (holes filled with
 // facets of its own, which it then turns), the facets it reverses are the file's own.
 AdmeshReport AdmeshDirections(const std::string& path);
+
+// What the Khronos glTF validator reports of each file (scripts/gltf-validate.js, run by
+// node): its counts of errors and warnings, and its messages. ran is false when the
+// validator could not be run (not installed: the test gltf_validator installs it).
+struct GltfReport {
+    std::string file;
+    int errors = -1, warnings = -1;
+    std::string text;  // the report's line, messages included
+};
+struct GltfValidation {
+    bool ran = false;
+    std::vector<GltfReport> files;
+    std::string text;
+};
+GltfValidation ValidateGltf(const std::vector<std::string>& paths);
