@@ -7,6 +7,9 @@
 
 #include <sys/types.h>
 
+// Before Xlib.h, whose macros (None, Bool) would otherwise rename the test framework's names.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,8 +17,6 @@
 #include <vector>
 
 #include <X11/Xlib.h>
-
-#include <gtest/gtest.h>
 
 namespace desktop {
 
