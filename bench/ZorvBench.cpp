@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -35,6 +34,7 @@
 #include "ItemList.h"
 #include "scene/SceneMix.h"
 #include "Startup.h"
+#include "TestFiles.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentSplit.h"
 #include "objects/Object.h"
@@ -102,8 +102,7 @@ std::unique_ptr<World> OpenWorld(int n) {
 SceneData& Scene(int n) {
     SceneData& s = Scenes()[n];
     if (s.bytes.empty()) {
-        std::ifstream in(ScenePath(n), std::ios::binary);
-        s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        s.bytes = TestFiles::Read(ScenePath(n));
         s.world = OpenWorld(n);
     }
     return s;
@@ -242,9 +241,7 @@ void SaveOurs(benchmark::State& state, int n) {
             state.SkipWithError("save failed");
     }
     // The scene was opened from the generated document: saving it gives back its bytes.
-    std::ifstream written(TempPath("save-ours"), std::ios::binary);
-    if (std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()) !=
-        Scene(n).bytes)
+    if (TestFiles::Read(TempPath("save-ours")) != Scene(n).bytes)
         state.SkipWithError("the saved document differs from the one opened");
     std::remove(TempPath("save-ours").c_str());
 }
