@@ -579,16 +579,19 @@ void Drag(benchmark::State& state, int n, int step, bool threads) {
     world.TouchAll();
     kept.Paint(world);
     int at = 0;
-    std::size_t rects = 0;
+    std::size_t rects = 0, objects = 0;
     for (auto _ : state) {
         world.OnMouseMove(kWidth / 2 + (++at % 2) * step, kHeight / 2, kWidth, kHeight);
         kept.Paint(world);
         glFinish();
         rects += kept.LastRects().size();
+        objects += kept.LastObjects();
     }
     world.m_LeftDown = false;
     GLScene::SetFramePool(nullptr);
     state.counters["rects"] = static_cast<double>(rects) / static_cast<double>(state.iterations());
+    state.counters["objects"] =
+        static_cast<double>(objects) / static_cast<double>(state.iterations());
     state.counters["by_threads"] =
         static_cast<double>(pool.RectFrames()) / static_cast<double>(state.iterations());
     if (kept.Count(KeptFrame::Drawn::kFull) > 1)
@@ -607,6 +610,54 @@ void PaintDragFar(benchmark::State& state, int n) {
 
 void PaintDragFarOneThread(benchmark::State& state, int n) {
     Drag(state, n, 150, false);
+}
+
+// A click on one of two spheres near the middle of the view in turn, as the canvas takes it:
+// the pick at the sphere's pixel, the press and the release, and the paint that shows the
+// new selection (the rectangles about the object left and the one selected, and the axis
+// when it takes other angles), with the frame pool the program sets up.
+void Click(benchmark::State& state, int n) {
+    World& world = EditedWorld(n);
+    Context();
+    std::vector<PixelPos> at;
+    for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst();
+         node && at.size() < 2; node = node->GetNext()) {
+        const Box* b = node->GetData();
+        if (!dynamic_cast<const Sphere*>(b))
+            continue;
+        const PixelPos p = ProjectToWindow(world, b->m_tx, b->m_ty, b->m_tz);
+        if (p.x > kWidth / 4 && p.x < 3 * kWidth / 4 && p.y > kHeight / 4 && p.y < 3 * kHeight / 4)
+            at.push_back(p);
+    }
+    if (at.size() < 2) {
+        state.SkipWithError("no two spheres in the middle of the view");
+        return;
+    }
+    ParallelFrame pool;
+    pool.WaitUntilReady();
+    GLScene::SetFramePool(&pool);
+    KeptFrame kept;
+    world.m_LeftDown = false;
+    world.TouchAll();
+    kept.Paint(world);
+    std::size_t i = 0, objects = 0;
+    int missed = 0;
+    for (auto _ : state) {
+        const PixelPos p = at[i++ % 2];
+        world.OnMouseLDown(PickAt(world, p.x, p.y));
+        world.OnMouseLUp(p.x, p.y);
+        kept.Paint(world);
+        glFinish();
+        objects += kept.LastObjects();
+        missed += world.m_SelObject == nullptr;
+    }
+    GLScene::SetFramePool(nullptr);
+    state.counters["objects"] =
+        static_cast<double>(objects) / static_cast<double>(state.iterations());
+    if (missed > 0)
+        state.SkipWithError("a click selected nothing");
+    if (kept.Count(KeptFrame::Drawn::kFull) > 1)
+        state.SkipWithError("a click drew a full frame");
 }
 
 void PickOurs(benchmark::State& state, int n) {
@@ -689,13 +740,15 @@ struct Operation {
     Body limit;           // null: no limit of its own
     const char* against;  // the operation whose ours is the limit, when limit is null
     double target;        // ours / limit at most (0: no ratio target)
+    int fromN = 0;        // the target holds from scenes of this size on
 };
 
 const Operation kOperations[] = {
     {"Open", OpenOurs, OpenLimit, nullptr, 1.5},
     {"Save", SaveOurs, SaveLimit, nullptr, 1.5},
     {"Frame", FrameOurs, nullptr, nullptr, 1.2},  // limit: the fastest Frame/limit-*
-    {"Pick", PickOurs, nullptr, "Frame", 0.1},
+    {"Pick", PickOurs, nullptr, "Frame", 0.03},
+    {"Click", Click, nullptr, "Frame", 0.05, 100000},
     {"PaintKept", PaintKept, nullptr, "Frame", 0},
     {"PaintDrag", PaintDrag, nullptr, "Frame", 0},
     {"PaintDragFar", PaintDragFar, nullptr, "Frame", 0},
@@ -712,11 +765,13 @@ struct Bound {
     double value;
 };
 const Bound kBounds[] = {
-    {"growth", 12.0},        // ours from N to 10 N, at most (linear is 10)
-    {"frame-threads", 0.3},  // the full frame at 10,000 over the single-threaded one
-    {"memory", 4.0},         // peak of the whole open from the file, in documents
-    {"click-kb", 1.0},       // memory kept per click, KB
-    {"startup-ms", 2300},    // launch to the main window shown, splash included
+    {"growth", 12.0},         // ours from N to 10 N, at most (linear is 10)
+    {"frame-threads", 0.3},   // the full frame at 10,000 over the single-threaded one
+    {"memory", 4.0},          // peak of the whole open from the file, in documents
+    {"click-kb", 1.0},        // memory kept per click, KB
+    {"interactive-ms", 150},  // a click and a drag motion at 100,000 objects, ms
+    {"drawn-growth", 1.0},    // their growth from 10,000 to 100,000 over the objects drawn's
+    {"startup-ms", 2300},     // launch to the main window shown, splash included
 };
 
 double BoundOf(const std::string& name) {
@@ -753,6 +808,9 @@ public:
                 const std::string name = BaseName(run.run_name.str());
                 const double ms = run.GetAdjustedRealTime();
                 m_Ms[name] = ms;
+                const auto objects = run.counters.find("objects");
+                if (objects != run.counters.end())
+                    m_Objects[name] = objects->second;
                 // Frame/limit-<way>/N: the fastest way becomes Frame/limit/N.
                 const std::string way = "Frame/limit-";
                 if (name.compare(0, way.size(), way) == 0) {
@@ -786,7 +844,7 @@ public:
                 if (limit > 0) {
                     std::printf("%-12s %8d %14.6f %14.6f %8.3f %8.2f\n", op.name, n, ours, limit,
                                 ours / limit, op.target);
-                    if (ours / limit > worst) {
+                    if (n >= op.fromN && ours / limit > worst) {
                         worst = ours / limit;
                         worstN = n;
                     }
@@ -797,6 +855,26 @@ public:
             if (op.target > 0 && worst >= 0)
                 Target(std::string(op.name) + " ours / " + (op.against ? op.against : "limit"),
                        worst, op.target, "worst at N = " + std::to_string(worstN));
+        }
+        // A click and a drag motion at 100,000 objects: within what a person waits for, and
+        // dearer than at 10,000 only as far as they draw more objects (the objects inside the
+        // damaged rectangles).
+        for (const char* op : {"Click", "PaintDrag"}) {
+            const double big = Get(Name(op, "ours", 100000)), mid = Get(Name(op, "ours", 10000));
+            if (big > 0)
+                Target(std::string(op) + " at 100,000, ms", big, BoundOf("interactive-ms"),
+                       "N = 100000");
+            const auto drawnBig = m_Objects.find(Name(op, "ours", 100000));
+            const auto drawnMid = m_Objects.find(Name(op, "ours", 10000));
+            if (big > 0 && mid > 0 && drawnBig != m_Objects.end() && drawnMid != m_Objects.end() &&
+                drawnMid->second > 0 && drawnBig->second > 0) {
+                const double drawn = drawnBig->second / drawnMid->second;
+                std::printf(
+                    "%s 10,000 -> 100,000: time x %.2f, objects drawn x %.2f (%.0f -> %.0f)\n", op,
+                    big / mid, drawn, drawnMid->second, drawnBig->second);
+                Target(std::string(op) + " growth 10,000 -> 100,000 / objects drawn's",
+                       big / mid / drawn, BoundOf("drawn-growth"), "N = 10000 -> 100000");
+            }
         }
         std::printf(
             "\nFrame: the fastest identical way (the limit) and ours against the "
@@ -861,6 +939,7 @@ private:
         return it == m_Ms.end() ? -1 : it->second;
     }
     std::map<std::string, double> m_Ms;
+    std::map<std::string, double> m_Objects;       // objects a paint drew, by benchmark
     std::map<std::string, std::string> m_Fastest;  // Frame/limit/N: the way it was measured
 };
 

@@ -221,8 +221,8 @@ struct ParallelFrame::Pool {
     // (by thread, the caller's last) and what decides the objects drawn in them.
     bool partial = false;
     std::vector<std::vector<WindowRect>> shares;
-    const DrawExtent::Projector* projector = nullptr;
-    const std::function<bool(const Box&)>* changed = nullptr;
+    // The objects of each rectangle of shares.
+    std::vector<std::vector<const SceneIndex::Selection*>> shareObjects;
 
     ~Pool();
     void Run(int index, const std::string& display);
@@ -376,6 +376,8 @@ void ParallelFrame::Pool::DrawInto(int index, GLUnurbs* renderer) {
 
 void ParallelFrame::Pool::DrawShare(int index, GLUnurbs* renderer) {
     const std::vector<WindowRect>& mine = shares[static_cast<std::size_t>(index)];
+    const std::vector<const SceneIndex::Selection*>& objects =
+        shareObjects[static_cast<std::size_t>(index)];
     const bool caller = index == count;
     glPushAttrib(GL_SCISSOR_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -384,8 +386,9 @@ void ParallelFrame::Pool::DrawShare(int index, GLUnurbs* renderer) {
     glPixelStorei(GL_PACK_ROW_LENGTH, w);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    for (const WindowRect& r : mine) {
-        GLScene::DrawRect(*world, r, *projector, *changed, renderer);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const WindowRect& r = mine[i];
+        GLScene::DrawRect(*world, r, *objects[i], renderer);
         // The caller's rectangles are drawn in place, in the kept picture.
         if (!caller)
             glReadPixels(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -593,7 +596,6 @@ ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int leas
     Start();
     if (!Settle(false))
         return nullptr;
-    world.PrepareFrame();
     m_Pool->w = w;
     m_Pool->h = h;
     return m_Pool.get();
@@ -602,6 +604,7 @@ ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int leas
 const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
     if (!Prepare(world, w, h, m_MinObjects))
         return nullptr;
+    world.PrepareFrame();
     Pool& pool = *m_Pool;
     // Where each object can draw, under the view of the calling thread's context (the
     // program's matrices, the viewport of this frame): each part then draws only what
@@ -628,40 +631,33 @@ const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
 
 const unsigned char* ParallelFrame::DrawRects(World& world, int w, int h,
                                               const std::vector<WindowRect>& rects,
-                                              const DrawExtent::Projector& projector,
-                                              const std::function<bool(const Box&)>& changed,
+                                              const std::vector<SceneIndex::Selection>& objects,
                                               std::vector<WindowRect>& theirs) {
     theirs.clear();
     if (rects.size() < 2 || !Prepare(world, w, h, m_MinRectObjects))
         return nullptr;
     Pool& pool = *m_Pool;
+    for (const SceneIndex::Selection& s : objects)
+        world.PrepareObjects(s);
     // With more rectangles than threads, a thread draws several: they are shared by the
-    // objects that reach each (every one is walked over for each rectangle, and those that
-    // reach it drawn). Otherwise each thread draws one, the caller the first.
+    // objects each holds. Otherwise each thread draws one, the caller the first.
     std::vector<double> costs(rects.size(), 0.0);
     if (rects.size() > static_cast<std::size_t>(m_Count))
-        for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
-             node = node->GetNext()) {
-            const Box& obj = *node->GetData();
-            const WindowRect reach =
-                projector.Rect(DrawExtent::Of(obj, &obj == world.m_SelObject, world.m_SelPoint));
-            const bool always = changed(obj);
-            for (std::size_t i = 0; i < rects.size(); ++i)
-                costs[i] += always || reach.Meets(rects[i]) ? 1.0 : 0.0;
-        }
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            costs[i] = static_cast<double>(objects[i].size());
     const std::vector<std::vector<std::size_t>> shares = FrameParts::Share(costs, m_Count);
     pool.shares.assign(static_cast<std::size_t>(m_Count), {});
+    pool.shareObjects.assign(static_cast<std::size_t>(m_Count), {});
     for (std::size_t t = 0; t < shares.size(); ++t) {
         // The first share is the caller's, which the pool keeps last.
         const std::size_t to = t == 0 ? static_cast<std::size_t>(pool.count) : t - 1;
         for (std::size_t i : shares[t]) {
             pool.shares[to].push_back(rects[i]);
+            pool.shareObjects[to].push_back(&objects[i]);
             if (t > 0)
                 theirs.push_back(rects[i]);
         }
     }
-    pool.projector = &projector;
-    pool.changed = &changed;
     pool.Begin(world, true);
     pool.DrawShare(pool.count, pool.nurbs);
     pool.Finish();

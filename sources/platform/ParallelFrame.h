@@ -13,6 +13,7 @@
 
 #include "render/FrameDrawer.h"
 #include "scene/DrawExtent.h"
+#include "scene/SceneIndex.h"
 
 class Box;
 class World;
@@ -45,11 +46,12 @@ public:
     bool WaitUntilReady();
     // Threads that draw a frame, the caller's included, once the workers are ready (0: none
     // yet or none at all; callers draw the frame themselves).
-    int Threads() const;
+    int Threads() const override;
 
-    // Scenes with fewer objects are drawn faster by one thread than by waking the pool
-    // (measured with zorvbench: Frame at 100 objects): Draw declines them.
-    static constexpr int kMinObjects = 400;
+    // Scenes with fewer objects are drawn faster by one thread than by waking the pool: Draw
+    // declines them. (Measured with zorvbench: at 100 objects nine threads took 5.9 ms
+    // against one thread's 19.8 ms, most of a frame being the pixels of a few large objects.)
+    static constexpr int kMinObjects = 64;
     void SetMinObjects(int objects) { m_MinObjects = objects; }
 
     // Draws world at w x h as GLScene::DrawScene(false, ...) draws it on a viewport of that
@@ -76,18 +78,18 @@ public:
     static constexpr int kMinRectObjects = 400;
     void SetMinRectObjects(int objects) { m_MinRectObjects = objects; }
 
-    // Redraws rects of a frame drawn at w x h, each exactly as GLScene::DrawDamaged draws it
-    // alone (GLScene::DrawRect), the rectangles shared among the threads (FrameParts::Share,
-    // by how many objects reach each when there are more rectangles than threads). Makes the
-    // changes a frame makes to the scene first (World::PrepareFrame), on the calling thread,
-    // whose current context is as Draw asks; its own share is drawn into the bound buffer
-    // (the kept picture), the workers' into their own. Returns the picture (as Draw) holding
-    // the workers' rectangles, listed in theirs, which the caller puts in place (the rest of
-    // the picture is undefined). Null, having drawn nothing: fewer than two rectangles (one
-    // is not shared), a scene below the minimum of objects, no workers (yet).
+    // Redraws rects of a frame drawn at w x h, each with its objects (objects[i] for
+    // rects[i], from World::Index) exactly as GLScene::DrawDamaged draws it alone
+    // (GLScene::DrawRect), the rectangles shared among the threads (FrameParts::Share, by
+    // how many objects each holds when there are more rectangles than threads). Prepares
+    // those objects first (World::PrepareObjects), on the calling thread, whose current
+    // context is as Draw asks; its own share is drawn into the bound buffer (the kept
+    // picture), the workers' into their own. Returns the picture (as Draw) holding the
+    // workers' rectangles, listed in theirs, which the caller puts in place (the rest of the
+    // picture is undefined). Null, having drawn nothing: fewer than two rectangles (one is
+    // not shared), a scene below the minimum of objects, no workers (yet).
     const unsigned char* DrawRects(World& world, int w, int h, const std::vector<WindowRect>& rects,
-                                   const DrawExtent::Projector& projector,
-                                   const std::function<bool(const Box&)>& changed,
+                                   const std::vector<SceneIndex::Selection>& objects,
                                    std::vector<WindowRect>& theirs) override;
     // How many partial frames DrawRects has drawn.
     int RectFrames() const { return m_RectFrames; }
@@ -97,8 +99,8 @@ private:
     // Whether every worker has started (waiting for them when wait); a pool that could not
     // start whole is ended.
     bool Settle(bool wait);
-    // The pool, with the scene prepared (World::PrepareFrame) for a frame of w x h, when it
-    // draws one of a scene of `least` objects or more; null when the caller draws it.
+    // The pool, ready for a frame of w x h, when it draws one of a scene of `least` objects
+    // or more; null when the caller draws it.
     Pool* Prepare(World& world, int w, int h, int least);
 
     int m_Count;

@@ -6,9 +6,12 @@ const unsigned char* FrameDrawer::Draw(World&, int, int) {
 }
 
 const unsigned char* FrameDrawer::DrawRects(World&, int, int, const std::vector<WindowRect>&,
-                                            const DrawExtent::Projector&,
-                                            const std::function<bool(const Box&)>&,
+                                            const std::vector<SceneIndex::Selection>&,
                                             std::vector<WindowRect>& theirs) {
     theirs.clear();
     return nullptr;
+}
+
+int FrameDrawer::Threads() const {
+    return 0;
 }

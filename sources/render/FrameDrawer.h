@@ -4,12 +4,11 @@
 // installed with GLScene::SetFramePool and gives the very bytes the calling thread would.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "scene/DrawExtent.h"
+#include "scene/SceneIndex.h"
 
-class Box;
 class World;
 
 class FrameDrawer {
@@ -25,12 +24,14 @@ public:
     // of that size bound. Null: declined, nothing drawn (the plain drawer declines all).
     virtual const unsigned char* Draw(World& world, int w, int h);
 
-    // Redraws rects of a frame of w x h, each as GLScene::DrawRect draws it alone: some into
-    // the bound buffer, the others (listed in theirs) into the returned picture, which the
-    // caller puts in place. Null, having drawn nothing and with theirs empty: declined.
+    // Redraws rects of a frame of w x h, each with its objects (objects[i] for rects[i]) as
+    // GLScene::DrawRect draws it alone: some into the bound buffer, the others (listed in
+    // theirs) into the returned picture, which the caller puts in place. Null, having drawn
+    // nothing and with theirs empty: declined.
     virtual const unsigned char* DrawRects(World& world, int w, int h,
                                            const std::vector<WindowRect>& rects,
-                                           const DrawExtent::Projector& projector,
-                                           const std::function<bool(const Box&)>& changed,
+                                           const std::vector<SceneIndex::Selection>& objects,
                                            std::vector<WindowRect>& theirs);
+    // Threads that draw a frame, the caller's included (0: the calling thread draws alone).
+    virtual int Threads() const;
 };

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "document/ReplacingFile.h"
 #include "render/FrameDrawer.h"
+#include "render/FrameParts.h"
 #include "render/PickPassHook.h"
 #include "scene/Commands.h"
 #include "scene/World.h"
@@ -147,50 +149,127 @@ void PutRect(int w, const WindowRect& r, const unsigned char* rgba) {
         PutUnchanged(r.x1 - r.x0, r.y1 - r.y0, w, r.x0, r.y0, r.x0, r.y0, rgba);
 }
 
-void DrawRect(World& world, const WindowRect& r, const DrawExtent::Projector& projector,
-              const std::function<bool(const Box&)>& changed, GLUnurbs* renderer) {
+void DrawRect(World& world, const WindowRect& r, const SceneIndex::Selection& objects,
+              GLUnurbs* renderer) {
     glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // An object that reaches no pixel of the rectangle cannot change one there, so the
-    // pixels inside come out as a full frame draws them.
-    const auto keep = [&](const Box& obj) {
-        return changed(obj) ||
-               projector.Rect(DrawExtent::Of(obj, &obj == world.m_SelObject, world.m_SelPoint))
-                   .Meets(r);
-    };
-    if (renderer)
-        world.RenderPrepared(keep, renderer);
-    else
-        world.RenderPart(keep);
+    world.RenderOnly(objects, renderer);
 }
 
-void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
-                 const DrawExtent::Projector& projector,
-                 const std::function<bool(const Box&)>& changed) {
+namespace {
+
+// Rectangles holding together at least this many objects are cut into one part per thread
+// of the frame pool (measured with zorvbench: PaintDrag at 10,000 and 100,000 objects).
+constexpr std::size_t kMostObjectsAlone = 160;
+// A rectangle is cut only where its largest part holds at most this share of its objects.
+constexpr double kMostShared = 0.6;
+
+// Cuts rects into about `threads` parts, each rectangle into a share of them by the objects
+// it holds, each part balanced by the objects reaching it as a full frame is cut
+// (FrameParts::Cut); the objects of a part are those of its rectangle that reach it.
+void CutForThreads(std::vector<WindowRect>& rects, std::vector<SceneIndex::Selection>& objects,
+                   const SceneIndex::Selection& always, int threads) {
+    std::size_t total = 0;
+    for (const SceneIndex::Selection& s : objects)
+        total += s.size();
+    std::vector<WindowRect> cutRects;
+    std::vector<SceneIndex::Selection> cutObjects;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const WindowRect& r = rects[i];
+        const int parts = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(threads) *
+                                            static_cast<double>(objects[i].size()) /
+                                            static_cast<double>(std::max<std::size_t>(total, 1)))));
+        if (parts == 1) {
+            cutRects.push_back(r);
+            cutObjects.push_back(std::move(objects[i]));
+            continue;
+        }
+        std::vector<FrameParts::Item> items;
+        items.reserve(objects[i].size());
+        for (const SceneIndex::Entry* e : objects[i]) {
+            WindowRect reach = e->rect;
+            reach = {reach.x0 - r.x0, reach.y0 - r.y0, reach.x1 - r.x0, reach.y1 - r.y0};
+            items.push_back({reach, 1.0});
+        }
+        std::vector<WindowRect> pieces;
+        std::vector<SceneIndex::Selection> theirs;
+        std::size_t most = 0;
+        for (WindowRect part : FrameParts::Cut(r.x1 - r.x0, r.y1 - r.y0, parts, items)) {
+            part = {part.x0 + r.x0, part.y0 + r.y0, part.x1 + r.x0, part.y1 + r.y0};
+            if (part.IsEmpty())
+                continue;
+            SceneIndex::Selection mine;
+            for (const SceneIndex::Entry* e : objects[i])
+                if (e->rect.Meets(part) ||
+                    std::binary_search(always.begin(), always.end(), e,
+                                       [](const SceneIndex::Entry* a, const SceneIndex::Entry* b) {
+                                           return a->rank < b->rank;
+                                       }))
+                    mine.push_back(e);
+            most = std::max(most, mine.size());
+            pieces.push_back(part);
+            theirs.push_back(std::move(mine));
+        }
+        // Objects larger than the parts reach most of them and are drawn in each: when no
+        // part is spared most of the rectangle's objects, the threads would only repeat work.
+        if (static_cast<double>(most) > kMostShared * static_cast<double>(objects[i].size())) {
+            cutRects.push_back(r);
+            cutObjects.push_back(std::move(objects[i]));
+            continue;
+        }
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            cutRects.push_back(pieces[k]);
+            cutObjects.push_back(std::move(theirs[k]));
+        }
+    }
+    rects = std::move(cutRects);
+    objects = std::move(cutObjects);
+}
+
+}  // namespace
+
+std::size_t DrawDamaged(World& world, const std::vector<WindowRect>& rects,
+                        const DrawExtent::Projector& projector,
+                        const std::vector<const Box*>& changed) {
+    const SceneIndex& index = world.Index(projector);
+    const SceneIndex::Selection always = index.Entries(changed);
+    std::vector<WindowRect> parts = rects;
+    std::vector<SceneIndex::Selection> objects(parts.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        index.Select(parts[i], always, objects[i]);
+        total += objects[i].size();
+    }
     if (g_FramePool) {
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
+        const int threads = g_FramePool->Threads();
+        if (threads > 1 && total >= kMostObjectsAlone &&
+            parts.size() < static_cast<std::size_t>(threads))
+            CutForThreads(parts, objects, always, threads);
         std::vector<WindowRect> theirs;
-        const unsigned char* rgba = viewport[0] == 0 && viewport[1] == 0
-                                        ? g_FramePool->DrawRects(world, viewport[2], viewport[3],
-                                                                 rects, projector, changed, theirs)
-                                        : nullptr;
+        const unsigned char* rgba =
+            viewport[0] == 0 && viewport[1] == 0
+                ? g_FramePool->DrawRects(world, viewport[2], viewport[3], parts, objects, theirs)
+                : nullptr;
         if (rgba) {
             for (const WindowRect& r : theirs)
                 PutRect(viewport[2], r, rgba);
             CheckGLError();
-            return;
+            return total;
         }
     }
     glEnable(GL_SCISSOR_TEST);
-    for (const WindowRect& r : rects)
-        DrawRect(world, r, projector, changed, nullptr);
-    if (rects.empty()) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        DrawRect(world, parts[i], objects[i], nullptr);
+    if (parts.empty()) {
         glScissor(0, 0, 0, 0);
-        world.RenderPart(changed);
+        world.RenderOnly(always, nullptr);
     }
     glDisable(GL_SCISSOR_TEST);
     CheckGLError();
+    return total;
 }
 
 namespace {
@@ -219,6 +298,10 @@ private:
 // count (-1 on overflow).
 GLint SelectionPass(World* world, double x, double y, double side, GLuint* buffer, GLsizei words) {
     std::memset(buffer, 0, sizeof *buffer * static_cast<size_t>(words));
+    // The view the objects are drawn in, before the pick matrix narrows it to the point.
+    const DrawExtent::Projector view =
+        world ? DrawExtent::Projector::Current(world->m_CenterX, world->m_CenterY, world->m_Zoom)
+              : DrawExtent::Projector();
     glSelectBuffer(words, buffer);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -242,7 +325,10 @@ GLint SelectionPass(World* world, double x, double y, double side, GLuint* buffe
         // What the installed hook does with the pass's vertices (the platform's keeps Mesa
         // from holding on to them, platform/SelectionArrays.h).
         const InsidePickPassHook hook;
-        DrawScene(true, world);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (world)
+            world->RenderPick(view, x, y, side);
+        CheckGLError();
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 
@@ -266,12 +352,40 @@ size_t RecordWords(const GLuint* buffer, size_t words, GLint hits) {
 // editor can hold puts under one pixel.
 constexpr GLsizei kMaxPickWords = GLsizei(1) << 24;
 
+// The selection buffer the last pick needed. Picks follow each other in one place: a crowded
+// spot is then picked in one pass, not in one per buffer size tried.
+GLsizei g_PickWords = Tool::Idents::kWords;
+
 }  // namespace
 
 Tool::Idents* Pick(World* world, double x, double y, double side) {
-    GLuint buffer[Tool::Idents::kWords];
-    GLint hits = SelectionPass(world, x, y, side, buffer, Tool::Idents::kWords);
+    constexpr GLsizei kSmall = Tool::Idents::kWords;
+    GLuint buffer[kSmall];
+    std::vector<GLuint> large;
+    const auto result = [&](GLint hits, GLsizei words) {
+        auto* idents = new Tool::Idents(hits);
+        const size_t used = RecordWords(large.data(), large.size(), hits);
+        g_PickWords = used <= static_cast<size_t>(kSmall) ? kSmall : words;
+        // Records that fit in the 64 words are what the small buffer holds (zero-filled
+        // behind them: SelectionPass clears the buffer).
+        if (used <= static_cast<size_t>(kSmall)) {
+            std::copy(large.begin(), large.begin() + kSmall, buffer);
+            idents->SetIdents(buffer);
+        } else {
+            idents->SetIdents(large.data(), used);
+        }
+        return idents;
+    };
+    GLsizei words = g_PickWords;
+    if (words > kSmall) {
+        large.resize(static_cast<size_t>(words));
+        const GLint hits = SelectionPass(world, x, y, side, large.data(), words);
+        if (hits >= 0)
+            return result(hits, words);
+    }
+    GLint hits = SelectionPass(world, x, y, side, buffer, kSmall);
     if (hits >= 0) {
+        g_PickWords = kSmall;
         auto* idents = new Tool::Idents(hits);
         idents->SetIdents(buffer);
         return idents;
@@ -280,18 +394,14 @@ Tool::Idents* Pick(World* world, double x, double y, double side) {
     // so a click on a crowded spot would select nothing. Take the pick again with room for
     // every record: OpenGL writes them in the same order, so the first 64 words are what the
     // small buffer would have held.
-    std::vector<GLuint> large;
-    for (GLsizei words = Tool::Idents::kWords * 16; words <= kMaxPickWords; words *= 8) {
+    for (words = std::max(kSmall * 16, words * 8); words <= kMaxPickWords; words *= 8) {
         large.resize(static_cast<size_t>(words));
         hits = SelectionPass(world, x, y, side, large.data(), words);
         if (hits >= 0)
-            break;
+            return result(hits, words);
     }
     auto* idents = new Tool::Idents(hits);
-    if (hits < 0)
-        idents->SetIdents(buffer);
-    else
-        idents->SetIdents(large.data(), RecordWords(large.data(), large.size(), hits));
+    idents->SetIdents(buffer);
     return idents;
 }
 

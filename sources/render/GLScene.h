@@ -3,6 +3,7 @@
 // them directly on an offscreen context.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <wx/string.h>
 
 #include "scene/DrawExtent.h"
+#include "scene/SceneIndex.h"
 #include "base/Tool.h"
 
 class Box;
@@ -56,27 +58,28 @@ void PutPixels(int w, int h, const unsigned char* rgba);
 
 // Redraws the picture of world only inside the window rectangles (origin bottom left): each
 // is cleared under a scissor and drawn with the objects, in list order, whose extent under
-// projector meets it or which changed. Outside them the buffer keeps what it holds.
-// Without rectangles the changed objects are still drawn (under an empty scissor), so that
-// what drawing updates in them is as after a full frame. With a frame pool set, separate
-// rectangles of a large enough scene are drawn by its threads (FrameDrawer::DrawRects):
-// the same bytes.
-void DrawDamaged(World& world, const std::vector<WindowRect>& rects,
-                 const DrawExtent::Projector& projector,
-                 const std::function<bool(const Box&)>& changed);
+// projector meets it (World::Index finds them) and the changed ones. Outside them the buffer
+// keeps what it holds. Without rectangles the changed objects are still drawn (under an
+// empty scissor), so that what drawing updates in them is as after a full frame. With a
+// frame pool set, the rectangles of a large enough scene are drawn by its threads
+// (FrameDrawer::DrawRects), cut into more when they hold many objects: the same bytes.
+// Returns how many objects the rectangles drew, summed over them.
+std::size_t DrawDamaged(World& world, const std::vector<WindowRect>& rects,
+                        const DrawExtent::Projector& projector,
+                        const std::vector<const Box*>& changed);
 // One rectangle of DrawDamaged under the enabled scissor test: the scissor set to r, r
-// cleared, the objects drawn. renderer null: through World::RenderPart; else the scene is
-// prepared (World::PrepareFrame) and only read, through World::RenderPrepared, as a frame
-// pool's threads draw it.
-void DrawRect(World& world, const WindowRect& r, const DrawExtent::Projector& projector,
-              const std::function<bool(const Box&)>& changed, GLUnurbs* renderer);
+// cleared, the objects drawn (World::RenderOnly). renderer null: the objects' surfaces are
+// processed as they are drawn; else they were prepared (World::PrepareObjects) and are only
+// read, as a frame pool's threads draw them.
+void DrawRect(World& world, const WindowRect& r, const SceneIndex::Selection& objects,
+              GLUnurbs* renderer);
 // Writes the rectangle r of a w x h RGBA picture (bottom row first) unchanged into the same
 // place of the bound draw buffer; the depth buffer is left as it is.
 void PutRect(int w, const WindowRect& r, const unsigned char* rgba);
 
 // The selection pass over the side x side square of physical pixels centred on OpenGL window
 // point (x, y), origin bottom left: a pick matrix in front of the same projection, the scene
-// drawn through DrawScene(true, ...). WindowPoint and PixelSide give a logical pixel's centre
+// drawn through World::RenderPick. WindowPoint and PixelSide give a logical pixel's centre
 // and side, so that the pass covers exactly the pixel under the pointer.
 // When more records than the 64 words hold fall under the point, the pass is taken again
 // with a buffer large enough for all of them. Returns a new hit record, owned by the caller.

@@ -74,11 +74,11 @@ void KeptFrame::Forget() {
     m_Valid = false;
 }
 
-std::vector<WindowRect> KeptFrame::DamageRects(const World& world,
-                                               const DrawExtent::Projector& projector,
+std::vector<WindowRect> KeptFrame::DamageRects(World& world, const DrawExtent::Projector& projector,
                                                bool& full) const {
     full = false;
     const SceneDamage& damage = world.GetDamage();
+    const SceneIndex& index = world.Index(projector);
     std::vector<WindowRect> rects;
     const auto add = [&rects](const WindowRect& r) {
         if (!r.IsEmpty())
@@ -86,15 +86,10 @@ std::vector<WindowRect> KeptFrame::DamageRects(const World& world,
     };
     for (const Extent& area : damage.Areas())
         add(projector.Rect(area));
-    // Only objects still in the scene are looked at: a followed pointer is never followed.
-    if (!damage.Followed().empty())
-        for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
-             node = node->GetNext()) {
-            const Box* obj = node->GetData();
-            if (damage.IsFollowed(obj))
-                add(projector.Rect(
-                    DrawExtent::Of(*obj, obj == world.m_SelObject, world.m_SelPoint)));
-        }
+    // Only objects still in the scene are looked at (the index holds those, with the
+    // followed ones' extents taken again): a followed pointer is never followed.
+    for (const SceneIndex::Entry* e : index.Entries(damage.Followed()))
+        add(e->rect);
 
     // Overlapping and near rectangles become one.
     for (bool merged = true; merged;) {
@@ -153,6 +148,7 @@ KeptFrame::Drawn KeptFrame::Update(World& world, bool onlyPart, bool& kept) {
     if (onlyPart && drawn != Drawn::kPart)
         return drawn;
     m_LastRects.clear();
+    m_LastObjects = 0;
     if (drawn == Drawn::kPart) {
         const auto projector =
             DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
@@ -164,11 +160,7 @@ KeptFrame::Drawn KeptFrame::Update(World& world, bool onlyPart, bool& kept) {
             drawn = Drawn::kFull;
         } else {
             m_Image.Bind();
-            std::vector<const Box*> changed = damage.Followed();
-            std::sort(changed.begin(), changed.end());
-            GLScene::DrawDamaged(world, rects, projector, [&changed](const Box& obj) {
-                return std::binary_search(changed.begin(), changed.end(), &obj);
-            });
+            m_LastObjects = GLScene::DrawDamaged(world, rects, projector, damage.Followed());
             m_LastRects = std::move(rects);
         }
     }
@@ -176,6 +168,11 @@ KeptFrame::Drawn KeptFrame::Update(World& world, bool onlyPart, bool& kept) {
         if (kept)
             m_Image.Bind();
         GLScene::DrawFullFrame(&world);
+        // The partial frames and picks that follow find the objects where this one drew
+        // them: the index is built now, not by the first click.
+        if (kept)
+            world.Index(
+                DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom));
     }
     if (kept) {
         m_View = view;

@@ -4,6 +4,7 @@
 // The back buffer cannot serve for this: its content is undefined after a swap.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "scene/DrawExtent.h"
@@ -42,6 +43,8 @@ public:
     int Count(Drawn drawn) const { return m_Counts[static_cast<int>(drawn)]; }
     // The rectangles the last partial paint redrew (window pixels, origin bottom left).
     const std::vector<WindowRect>& LastRects() const { return m_LastRects; }
+    // How many objects the last partial paint drew, summed over its rectangles.
+    std::size_t LastObjects() const { return m_LastObjects; }
     // Whether the frame is kept in a framebuffer object (false: drawn into the back buffer).
     bool IsOffscreen() const { return m_Image.Framebuffer() != 0; }
 
@@ -68,7 +71,7 @@ private:
     bool Prepare(int width, int height);
     // The damaged rectangles on the screen, merged; full when they are better drawn as a
     // full frame.
-    std::vector<WindowRect> DamageRects(const World& world, const DrawExtent::Projector& projector,
+    std::vector<WindowRect> DamageRects(World& world, const DrawExtent::Projector& projector,
                                         bool& full) const;
 
     OffscreenTarget m_Image;
@@ -79,4 +82,5 @@ private:
     Drawn m_LastDrawn = Drawn::kNothing;
     int m_Counts[3] = {};
     std::vector<WindowRect> m_LastRects;
+    std::size_t m_LastObjects = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "scene/PickVolume.h"
 #include "scene/Axis.h"
@@ -151,6 +152,10 @@ Projector Projector::Current(float centerX, float centerY, float zoom) {
         }
     const int vp[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
     return Projector(clip, vp);
+}
+
+bool Projector::SameView(const Projector& o) const {
+    return std::memcmp(m_Clip, o.m_Clip, sizeof m_Clip) == 0 && m_Viewport == o.m_Viewport;
 }
 
 WindowRect Projector::Rect(const Extent& extent) const {

@@ -49,6 +49,8 @@ constexpr int kMarginPixels = 3;
 // Maps extents to window rectangles under one view.
 class Projector {
 public:
+    // A view that reaches no pixel (an empty viewport).
+    Projector() = default;
     // clip: projection x modelview (column-major, as OpenGL stores them), viewport as
     // glGetIntegerv(GL_VIEWPORT) returns it.
     Projector(const double (&clip)[16], const int (&viewport)[4]);
@@ -60,9 +62,11 @@ public:
     // viewport when the box cannot be bounded (reaching behind the eye, not a number).
     WindowRect Rect(const Extent& extent) const;
     WindowRect Viewport() const { return m_Viewport; }
+    // Whether o maps every extent as this does (compared as stored).
+    bool SameView(const Projector& o) const;
 
 private:
-    double m_Clip[16];
+    double m_Clip[16] = {};
     WindowRect m_Viewport;
 };
 

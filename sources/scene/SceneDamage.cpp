@@ -30,6 +30,7 @@ void SceneDamage::Drop(const Box* obj) {
 
 void SceneDamage::All() {
     m_All = true;
+    ++m_Generation;
     m_Areas.clear();
     m_Followed.clear();
 }

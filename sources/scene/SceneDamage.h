@@ -27,12 +27,15 @@ public:
     const std::vector<Extent>& Areas() const { return m_Areas; }
     const std::vector<const Box*>& Followed() const { return m_Followed; }
     bool IsFollowed(const Box* obj) const;
+    // How many times All() was called: what was known about the scene before is void.
+    unsigned int Generation() const { return m_Generation; }
 
 private:
     // Past this many changes between two frames, a full frame is cheaper than the bookkeeping.
     static constexpr std::size_t kMostChanges = 64;
 
     bool m_All = false;
+    unsigned int m_Generation = 0;
     std::vector<Extent> m_Areas;
     std::vector<const Box*> m_Followed;
 };

@@ -4,6 +4,9 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include <wx/intl.h>
 
 #include "scene/DrawExtent.h"
@@ -70,6 +73,7 @@ void World::Touch(const Box* obj) {
         return;
     m_Damage.Add(DrawExtent::Of(*obj, obj == m_SelObject, m_SelPoint));
     m_Damage.Follow(obj);
+    m_Index.Invalidate(obj);
 }
 
 void World::TouchSelection() {
@@ -83,11 +87,11 @@ void World::TouchSelection() {
 }
 
 void World::Render(bool picking) {
-    RenderObjects(picking, nullptr, nullptr);
+    RenderObjects(picking, nullptr, nullptr, nullptr);
 }
 
 void World::RenderPart(const std::function<bool(const Box&)>& keep) {
-    RenderObjects(false, &keep, nullptr);
+    RenderObjects(false, &keep, nullptr, nullptr);
 }
 
 void World::PrepareFrame() {
@@ -100,11 +104,66 @@ void World::PrepareFrame() {
 }
 
 void World::RenderPrepared(const std::function<bool(const Box&)>& keep, GLUnurbs* nurbs) {
-    RenderObjects(false, &keep, nurbs);
+    RenderObjects(false, &keep, nullptr, nurbs);
+}
+
+const SceneIndex& World::Index(const DrawExtent::Projector& projector) {
+    // Whatever made the next frame a full one (a new scene, the view, every object moved)
+    // may have changed any object: the index is taken again from the list.
+    if (m_Damage.Generation() != m_IndexGeneration) {
+        m_Index.Reset();
+        m_IndexGeneration = m_Damage.Generation();
+    }
+    m_Index.Refresh(*m_Objects, m_SelObject, m_SelPoint, projector, m_Damage.Followed());
+    return m_Index;
+}
+
+void World::RenderOnly(const SceneIndex::Selection& objects, GLUnurbs* nurbs) {
+    RenderObjects(false, nullptr, &objects, nurbs);
+}
+
+void World::PrepareObjects(const SceneIndex::Selection& objects) {
+    for (const SceneIndex::Entry* e : objects)
+        if (e->kind == SceneIndex::Kind::kSurface) {
+            Surface* surface = static_cast<Surface*>(e->box);
+            surface->ProcessCtrlPoints();
+            if (surface->GetReady())
+                surface->PrepareDraw();
+        }
+}
+
+void World::RenderPick(const DrawExtent::Projector& projector, double x, double y, double side) {
+    // Without decorations a surface loads no name of its own, which the selection below
+    // relies on: the whole list is drawn then.
+    if (!m_PickCulling || m_Saving) {
+        Render(true);
+        return;
+    }
+    // The pick matrix maps the square onto the whole clip volume: only what reaches it can
+    // be recorded (one pixel more each way for rounding).
+    const double half = 0.5 * std::fabs(side);
+    const WindowRect view = projector.Viewport();
+    // Anything but a square inside the viewport (which a pick may take: the rectangles are
+    // cut to the viewport) is left to the pick volume alone.
+    const auto inside = [&view](double lo, double hi, int vlo, int vhi) {
+        return lo - 1.0 >= vlo && hi + 1.0 <= vhi;  // false for a non-number
+    };
+    if (!inside(x - half, x + half, view.x0, view.x1) ||
+        !inside(y - half, y + half, view.y0, view.y1)) {
+        RenderObjects(true, nullptr, nullptr, nullptr);
+        return;
+    }
+    const WindowRect region{
+        static_cast<int>(std::floor(x - half)) - 1, static_cast<int>(std::floor(y - half)) - 1,
+        static_cast<int>(std::ceil(x + half)) + 1, static_cast<int>(std::ceil(y + half)) + 1};
+    const SceneIndex& index = Index(projector);
+    SceneIndex::Selection objects;
+    index.Select(region, {}, objects);
+    RenderObjects(true, nullptr, &objects, nullptr);
 }
 
 void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* keep,
-                          GLUnurbs* nurbs) {
+                          const SceneIndex::Selection* only, GLUnurbs* nurbs) {
     glPushMatrix();
     glTranslatef(-m_CenterX, -m_CenterY, m_Zoom);
 
@@ -121,17 +180,15 @@ void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* k
     bool stale = false;
     unsigned int skipped = 0;
 
-    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
-         node = node->GetNext()) {
-        Box* obj = node->GetData();
+    const auto draw = [&](Box* obj, SceneIndex::Kind kind, bool kept) {
         const bool whole = !cull || obj == m_SelObject || obj == m_Axis;
-        const bool kept = !keep || (*keep)(*obj);
-        if (Surface* surface = dynamic_cast<Surface*>(obj)) {
+        if (kind == SceneIndex::Kind::kSurface) {
+            Surface* surface = static_cast<Surface*>(obj);
             // A prepared scene (a renderer given) is only read.
             if (!nurbs)
                 surface->ProcessCtrlPoints();
             if (!kept)
-                continue;
+                return;
             if (surface->GetReady() && !picking) {
                 if (nurbs)
                     surface->DrawPrepared(nurbs);
@@ -139,7 +196,7 @@ void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* k
                     surface->Draw();
             }
             if (m_Saving)
-                continue;
+                return;
             if (ControlPoint* points = surface->GetCtrlPoints()) {
                 for (ControlPoint::compatibility_iterator p = points->GetFirst(); p;
                      p = p->GetNext()) {
@@ -167,20 +224,40 @@ void World::RenderObjects(bool picking, const std::function<bool(const Box&)>* k
             }
         } else {
             if (!kept)
-                continue;
+                return;
             if (!whole && !volume.MayHit(PickVolume::ShapeBound(*obj))) {
                 skipped = obj->GetName();
                 stale = true;
-                continue;
+                return;
             }
             obj->Draw();
             stale = false;
             if (m_Saving)
-                continue;
+                return;
             if (obj == m_SelObject)
                 obj->DrawBox();
-            if (Quadric* quadric = dynamic_cast<Quadric*>(obj))
-                quadric->DrawSelection();
+            if (kind == SceneIndex::Kind::kQuadric)
+                static_cast<Quadric*>(obj)->DrawSelection();
+        }
+    };
+
+    if (only) {
+        // The objects between two of the selection are left out. Each loads its own name
+        // last (a surface with its handle), so the last of them is the name left loaded.
+        std::uint32_t next = 0;
+        for (const SceneIndex::Entry* e : *only) {
+            if (e->rank != next) {
+                skipped = m_Index.At(e->rank - 1).box->GetName();
+                stale = true;
+            }
+            next = e->rank + 1;
+            draw(e->box, e->kind, true);
+        }
+    } else {
+        for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
+             node = node->GetNext()) {
+            Box* obj = node->GetData();
+            draw(obj, SceneIndex::KindOf(*obj), !keep || (*keep)(*obj));
         }
     }
 

@@ -14,6 +14,7 @@
 #include "objects/Lists.h"
 #include "scene/GeometrySource.h"
 #include "scene/SceneDamage.h"
+#include "scene/SceneIndex.h"
 #include "scene/Memory.h"
 #include "scene/SceneView.h"
 #include "base/Tool.h"
@@ -48,6 +49,24 @@ public:
     // nurbs: several threads may draw one scene at once, each into its own context and with
     // its own renderer (NURBS::NewRenderer).
     void RenderPrepared(const std::function<bool(const Box&)>& keep, GLUnurbs* nurbs);
+
+    // Where the objects are drawn under projector's view (a frame's matrices and viewport),
+    // brought up to date with every change recorded since: on the thread that changes the
+    // scene, before any other reads it. The selections it gives stay valid until the scene
+    // changes.
+    const SceneIndex& Index(const DrawExtent::Projector& projector);
+    // Draws in list order only the objects of `objects` (taken from Index): a frame redrawn
+    // in part, under a scissor that holds whatever else would have drawn there. Only their
+    // surfaces are processed: every other one is as the last frame that drew it left it.
+    // With a renderer the objects were prepared (PrepareObjects) and are only read.
+    void RenderOnly(const SceneIndex::Selection& objects, GLUnurbs* nurbs);
+    // PrepareFrame for the surfaces of objects only.
+    void PrepareObjects(const SceneIndex::Selection& objects);
+    // The selection pass over the side x side square of window pixels centred on (x, y), in
+    // the view of projector (taken before the pick matrix was loaded), in selection mode:
+    // with pick culling only the objects whose rectangle meets the square are drawn, the hit
+    // records the same as Render(true)'s.
+    void RenderPick(const DrawExtent::Projector& projector, double x, double y, double side);
 
     // What changed in the picture since the caller last drew it: the operations record it,
     // the canvas reads it to redraw only that and clears it. A new World is damaged whole.
@@ -143,9 +162,13 @@ public:
 private:
     bool m_PickCulling = true;
     SceneDamage m_Damage;
+    SceneIndex m_Index;
+    unsigned int m_IndexGeneration = 0;
 
-    // nurbs: null, or the calling thread's renderer for a prepared scene.
-    void RenderObjects(bool picking, const std::function<bool(const Box&)>* keep, GLUnurbs* nurbs);
+    // nurbs: null, or the calling thread's renderer for a prepared scene. only: draws those
+    // (in list order) instead of the whole list, which keep then filters.
+    void RenderObjects(bool picking, const std::function<bool(const Box&)>* keep,
+                       const SceneIndex::Selection* only, GLUnurbs* nurbs);
     // obj's picture is about to change: the area it is drawn in now is damaged, and so is
     // wherever it is drawn next.
     void Touch(const Box* obj);

@@ -51,6 +51,7 @@ void World::DeleteSelected() {
         if (surface)
             m_InModeling = false;
         m_Damage.Drop(obj);
+        m_Index.Remove(obj);
         delete obj;
         m_SelPoint = nullptr;
         m_SelObject = nullptr;
@@ -97,6 +98,7 @@ void World::InsertPasted(Box* obj) {
     if (!obj)
         return;
     m_Objects->Append(obj);
+    m_Index.Append(obj);
     m_PastePending = false;
 }
 

@@ -36,6 +36,7 @@ void World::AddShape(Box* shape, const char* message) {
     const SelectionTouch touch(*this);
     m_SelObject = shape;
     m_Objects->Append(shape);
+    m_Index.Append(shape);
     if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
         quadric->ChangeCoords(m_CenterX, m_CenterY, 1.0f);
     // Initial sizes: cylinder and cone 2 x 5, torus 2 x 2, every other shape 2.
@@ -55,6 +56,7 @@ void World::AddSurface(Box* surface) {
     if (Surface* s = dynamic_cast<Surface*>(surface))
         s->SetCtrlPoints(new ControlPoint);
     m_Objects->Append(surface);
+    m_Index.Append(surface);
     SetStatus("Add control points", 4);
     m_KeepStatus = true;
 }
@@ -141,6 +143,7 @@ void World::OnText(const wxString& entered) {
     Text* shape = new Text(TakeName());
     m_SelObject = shape;
     m_Objects->Append(shape);
+    m_Index.Append(shape);
     shape->SetText(text);
     shape->ChangeCoords(0.0f, 0.0f, 1.0f);
     shape->ChangeDimensions(2.0f, 2.0f);

@@ -87,6 +87,7 @@ TEST_F(InputCoalescing, DragEndsUnderThePointerWhateverTheFrameTime) {
     // The same drag released at once after its last motion ends exactly at the release.
     Release();
     sphere->ChangeCoords(placed.x, placed.y, placed.z);
+    TheWorld().TouchAll();  // moved behind the World's back
     MoveTo(start.x, start.y);
     Press(wxMOUSE_BTN_LEFT);
     ASSERT_EQ(TheWorld().m_SelObject, sphere);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "PictureCompare.h"
 #include "RandomScene.h"
 #include "scene/DrawExtent.h"
+#include "scene/SceneIndex.h"
 #include "render/GLScene.h"
 #include "render/KeptFrame.h"
 #include "platform/ParallelFrame.h"
@@ -182,9 +184,55 @@ private:
 
 namespace {
 
-// Random operations on `seeds` random scenes, `steps` each: after every one the kept frame's
-// paint must equal the full frame.
-void ExpectFullFramesAfterRandomOperations(unsigned int seeds, int steps) {
+// The hit records of a pick at (x, yTop), word for word.
+std::vector<unsigned int> PickWords(World& world, int x, int yTop, bool cull) {
+    world.SetPickCulling(cull);
+    std::unique_ptr<Tool::Idents> idents(PickAt(world, x, yTop));
+    world.SetPickCulling(true);
+    std::vector<unsigned int> words{static_cast<unsigned int>(idents->GetHits())};
+    for (size_t i = 0; i < idents->GetWordCount(); ++i)
+        words.push_back(idents->GetWord(i));
+    return words;
+}
+
+// The scene index against the walk over the whole list: the objects it selects for r are,
+// in list order, those whose extent taken now meets r.
+void ExpectIndexEqualsTheListWalk(World& world, const WindowRect& r, const std::string& what) {
+    const auto projector =
+        DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
+    SceneIndex::Selection selected;
+    world.Index(projector).Select(r, {}, selected);
+    std::vector<const Box*> got, walked;
+    for (const SceneIndex::Entry* e : selected)
+        got.push_back(e->box);
+    for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
+         node = node->GetNext()) {
+        const Box* obj = node->GetData();
+        if (projector.Rect(DrawExtent::Of(*obj, obj == world.m_SelObject, world.m_SelPoint))
+                .Meets(r))
+            walked.push_back(obj);
+    }
+    ASSERT_EQ(got, walked) << what << ": rectangle " << r.x0 << " " << r.y0 << " " << r.x1 << " "
+                           << r.y1;
+}
+
+// A random scene: its seed and how many objects (0: 20 or 40 by the seed).
+struct SceneCase {
+    unsigned int seed;
+    int objects;
+};
+
+std::vector<SceneCase> Seeds(unsigned int seeds) {
+    std::vector<SceneCase> scenes;
+    for (unsigned int seed = 1; seed <= seeds; ++seed)
+        scenes.push_back({seed, 0});
+    return scenes;
+}
+
+// Random scenes, `steps` random operations each: after every one the kept frame's paint must
+// equal the full frame, the scene index must select what the list walk selects, and a pick
+// through it must give the full pass's hit records.
+void ExpectFullFramesAfterRandomOperations(const std::vector<SceneCase>& scenes, int steps) {
     KeptFrame kept, reference;
     {
         World empty(nullptr, nullptr);
@@ -193,11 +241,13 @@ void ExpectFullFramesAfterRandomOperations(unsigned int seeds, int steps) {
     ASSERT_TRUE(kept.IsOffscreen()) << "no framebuffer objects: nothing here would be tested";
     int counts[3] = {};
     int redrawn = 0;  // partial paints whose picture differs from the one before
-    int operations = 0;
-    for (unsigned int seed = 1; seed <= seeds; ++seed) {
+    int operations = 0, hitPicks = 0;
+    for (const SceneCase& scene : scenes) {
+        const unsigned int seed = scene.seed;
+        const int n = scene.objects > 0 ? scene.objects : seed % 2 ? 20 : 40;
         World kept_world(nullptr, nullptr), full_world(nullptr, nullptr);
-        RandomScene(seed).Fill(kept_world, seed % 2 ? 20 : 40);
-        RandomScene(seed).Fill(full_world, seed % 2 ? 20 : 40);
+        RandomScene(seed).Fill(kept_world, n);
+        RandomScene(seed).Fill(full_world, n);
         Operations ops(seed * 7919);
         Picture before = Paint(kept, kept_world);
         DrawFull(reference, full_world);  // drawing updates surfaces: both copies start drawn
@@ -210,29 +260,56 @@ void ExpectFullFramesAfterRandomOperations(unsigned int seeds, int steps) {
             const KeptFrame::Drawn drawn = kept.LastDrawn();
             ++counts[static_cast<int>(drawn)];
             const Picture full = DrawFull(reference, full_world);
+            const std::string where = "seed " + std::to_string(seed) + ", step " +
+                                      std::to_string(step) + " (" + what + ")";
             ASSERT_TRUE(SamePicture(full, painted))
-                << "seed " << seed << ", step " << step << " (" << what << ", drawn "
-                << static_cast<int>(drawn) << ", " << kept.LastRects().size()
-                << " rectangles): the kept frame (actual) against the full frame (expected)";
+                << where << ", drawn " << static_cast<int>(drawn) << ", " << kept.LastRects().size()
+                << " rectangles: the kept frame (actual) against the full frame (expected)";
             if (drawn == KeptFrame::Drawn::kPart && !(before == painted))
                 ++redrawn;
             before = painted;
+
+            std::vector<WindowRect> rects = kept.LastRects();
+            const int x = ops.Int(0, kW - 1), y = ops.Int(0, kH - 1);
+            rects.push_back({x, y, x + ops.Int(1, 80), y + ops.Int(1, 60)});
+            rects.push_back({0, 0, kW, kH});
+            for (const WindowRect& r : rects)
+                ExpectIndexEqualsTheListWalk(kept_world, r, where);
+            const PixelPos aim = ProjectToWindow(
+                kept_world, kept_world.GetObjects()->GetLast()->GetData()->m_tx + 0.5f,
+                kept_world.GetObjects()->GetLast()->GetData()->m_ty + 0.5f,
+                kept_world.GetObjects()->GetLast()->GetData()->m_tz);
+            for (const PixelPos p : {aim, PixelPos{x, y}}) {
+                const std::vector<unsigned int> culled = PickWords(kept_world, p.x, p.y, true);
+                ASSERT_EQ(culled, PickWords(kept_world, p.x, p.y, false))
+                    << where << ", pick at " << p.x << ", " << p.y;
+                hitPicks += culled[0] > 0;
+            }
         }
     }
-    std::printf("%d operations: %d painted nothing, %d in part, %d in full; %d parts changed\n",
-                operations, counts[0], counts[1], counts[2], redrawn);
+    std::printf(
+        "%d operations: %d painted nothing, %d in part, %d in full; %d parts changed; %d of %d "
+        "picks hit\n",
+        operations, counts[0], counts[1], counts[2], redrawn, hitPicks, 2 * operations);
     // The comparison means something only if many paints took the partial path and changed
-    // the picture there.
+    // the picture there, and many picks hit.
     EXPECT_GT(counts[static_cast<int>(KeptFrame::Drawn::kPart)], operations / 4);
     EXPECT_GT(redrawn, operations / 8);
     EXPECT_GT(counts[static_cast<int>(KeptFrame::Drawn::kNothing)], 0);
+    EXPECT_GT(hitPicks, operations / 2);
 }
 
 }  // namespace
 
 TEST(KeptFrame, PictureEqualsTheFullFrameAfterRandomOperations) {
     Context();
-    ExpectFullFramesAfterRandomOperations(6, 32);
+    ExpectFullFramesAfterRandomOperations(Seeds(6), 32);
+}
+
+// Dense scenes, where most rectangles and picks meet many objects: seeds and sizes.
+TEST(KeptFrame, DenseScenesMatchFullFramesTheListWalkAndFullPicks) {
+    Context();
+    ExpectFullFramesAfterRandomOperations({{101, 600}, {102, 1500}, {103, 4000}}, 8);
 }
 
 // Full frames drawn in parts by a pool of threads, and the separate rectangles of partial
@@ -244,7 +321,9 @@ TEST(KeptFrame, PaintsByThreadsMatchFullFrames) {
     pool.SetMinRectObjects(0);
     ASSERT_TRUE(pool.WaitUntilReady());
     GLScene::SetFramePool(&pool);
-    ExpectFullFramesAfterRandomOperations(4, 24);
+    ExpectFullFramesAfterRandomOperations(Seeds(4), 24);
+    // A dense scene, whose rectangles are cut among the threads.
+    ExpectFullFramesAfterRandomOperations({{104, 3000}}, 12);
     GLScene::SetFramePool(nullptr);
     std::printf("%d partial paints by the threads\n", pool.RectFrames());
     // A drag far enough, a point added far from its surface's last one: such changes leave

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -144,15 +143,12 @@ TEST(ParallelFrame, RectanglesInThreadsEqualTheOneThreadRedraw) {
         World world(nullptr, nullptr);
         scene.Fill(world, 250);
         Paint(world, scene);
-        std::set<const Box*> changed;
+        std::vector<const Box*> changed;
         int at = 0;
         for (ListBox::compatibility_iterator node = world.m_Objects->GetFirst(); node;
              node = node->GetNext(), ++at)
             if (at % 9 == 0)
-                changed.insert(node->GetData());
-        const std::function<bool(const Box&)> isChanged = [&changed](const Box& obj) {
-            return changed.count(&obj) > 0;
-        };
+                changed.push_back(node->GetData());
         const auto view =
             DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
         for (const Case& c : cases)
@@ -165,12 +161,12 @@ TEST(ParallelFrame, RectanglesInThreadsEqualTheOneThreadRedraw) {
                 stale(shared);
                 const int before = pool.RectFrames();
                 GLScene::SetFramePool(&pool);
-                GLScene::DrawDamaged(world, c.rects, *projector, isChanged);
+                GLScene::DrawDamaged(world, c.rects, *projector, changed);
                 GLScene::SetFramePool(nullptr);
                 EXPECT_EQ(pool.RectFrames(), before + 1) << what << ": not drawn by the threads";
                 const Picture threads = ReadBack();
                 stale(alone);
-                GLScene::DrawDamaged(world, c.rects, *projector, isChanged);
+                GLScene::DrawDamaged(world, c.rects, *projector, changed);
                 const Picture one = ReadBack();
                 EXPECT_TRUE(SamePicture(one, threads)) << what;
                 // The comparison means something only where the rectangles show the scene.
@@ -203,15 +199,18 @@ TEST(ParallelFrame, OneThreadOrASmallSceneIsDrawnAsBefore) {
     // frame without workers.
     const auto projector =
         DrawExtent::Projector::Current(world.m_CenterX, world.m_CenterY, world.m_Zoom);
-    const std::function<bool(const Box&)> unchanged = [](const Box&) { return false; };
+    const SceneIndex& index = world.Index(projector);
     const std::vector<WindowRect> apart = {{0, 0, 50, 50}, {200, 100, 260, 160}};
+    std::vector<SceneIndex::Selection> unchanged(apart.size());
+    for (std::size_t i = 0; i < apart.size(); ++i)
+        index.Select(apart[i], {}, unchanged[i]);
     std::vector<WindowRect> theirs;
-    EXPECT_EQ(two.DrawRects(world, kW, kH, apart, projector, unchanged, theirs), nullptr);
+    EXPECT_EQ(two.DrawRects(world, kW, kH, apart, unchanged, theirs), nullptr);
     two.SetMinRectObjects(0);
-    EXPECT_EQ(two.DrawRects(world, kW, kH, {apart[0]}, projector, unchanged, theirs), nullptr);
-    EXPECT_EQ(none.DrawRects(world, kW, kH, apart, projector, unchanged, theirs), nullptr);
+    EXPECT_EQ(two.DrawRects(world, kW, kH, {apart[0]}, {unchanged[0]}, theirs), nullptr);
+    EXPECT_EQ(none.DrawRects(world, kW, kH, apart, unchanged, theirs), nullptr);
     EXPECT_EQ(two.RectFrames() + none.RectFrames(), 0);
-    EXPECT_NE(two.DrawRects(world, kW, kH, apart, projector, unchanged, theirs), nullptr);
+    EXPECT_NE(two.DrawRects(world, kW, kH, apart, unchanged, theirs), nullptr);
     EXPECT_EQ(theirs.size(), 1u) << "the caller draws one of two rectangles itself";
     const Picture single = RenderWorld(world);
     GLScene::SetFramePool(&none);

@@ -92,10 +92,11 @@ void WithIdentityMatrices(const std::function<void()>& draw) {
 TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
     Context();
     int picks = 0, withHits = 0, overflows = 0;
-    for (unsigned int seed = 1; seed <= 12; ++seed) {
+    // Sparse scenes, and a dense one (seed 13) where a pixel lies under many objects.
+    for (unsigned int seed = 1; seed <= 13; ++seed) {
         RandomScene scene(seed);
         World world(nullptr, nullptr);
-        scene.Fill(world, seed % 4 == 0 ? 200 : 50);
+        scene.Fill(world, seed > 12 ? 3000 : seed % 4 == 0 ? 200 : 50);
         std::vector<std::pair<int, int>> points;
         if (seed % 4 == 1) {
             // More than 16 records at one pixel overflow the 64-word buffer.
@@ -114,7 +115,7 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
         for (ListBox::compatibility_iterator node = world.m_Objects->GetFirst(); node;
              node = node->GetNext()) {
             const Box* b = node->GetData();
-            if (scene.Int(0, 3) != 0)
+            if (scene.Int(0, seed > 12 ? 99 : 3) != 0)
                 continue;
             const PixelPos p =
                 ProjectToWindow(world, b->m_tx + scene.In(0, 2), b->m_ty + scene.In(0, 2), b->m_tz);
