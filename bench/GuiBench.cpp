@@ -10,6 +10,10 @@
 //                                                 As dialog, X window DIALOG), then the time
 //                                                 until the window shows the scene and answers
 //                                                 again, and when DIALOG was no longer shown
+//   zorvguibench popup X Y TIMEOUT_S              clicks canvas point (X, Y) (the object
+//                                                 selector's button, above the canvas), then
+//                                                 the time until its list is shown and drawn,
+//                                                 and until it has closed again after Escape
 // Each prints one line of key=value figures in milliseconds.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -280,13 +284,26 @@ bool ShowsScene(Session& s) {
     return drawn * 50 > samples;
 }
 
+// Exposes every 20 ms for ms: whether every one was answered within 100 ms.
+constexpr double kStaysFreeMs = 1500;
+bool StaysAnswering(Session& s, double ms) {
+    const Clock::time_point start = Clock::now();
+    while (Ms(start, Clock::now()) < ms) {
+        const double answer = AnswerExpose(s, 100, 20);
+        if (answer < 0)
+            return false;
+    }
+    return true;
+}
+
 // Return into the focused dialog; once the canvas shows the scene, exposes every 20 ms
 // until one is answered within 30 ms. The window is free again from the change of its
 // picture that such an answer follows: the picture it showed once done (the scene opened,
 // the hole the dialog left filled after the save) when the first expose is answered at once,
 // else its first change after an expose went unanswered. (The answer itself comes up to a
 // frame later: the toolkit paints at most once per display refresh; both are printed.) An
-// expose answered while the dialog closes, before the open has begun, does not count.
+// expose answered while the dialog closes, before the open has begun, does not count, nor
+// does an answer after which the window stops answering again within 1.5 s.
 // With the dialog's window given, also the moment it was no longer shown (the toolkit's
 // dialog has closed and the window's own work begins).
 int Free(Session& s, double timeoutS, Window dialog) {
@@ -324,6 +341,12 @@ int Free(Session& s, double timeoutS, Window dialog) {
         if (answer >= 0 && answer < 30) {
             const double answered = Ms(start, sent) + answer;
             const double free = changed == Clock::time_point{} ? answered : Ms(start, changed);
+            // Free means it stays free: work the window does after its first answer (at idle
+            // time, say) makes it stop answering again, and the window is free after that.
+            if (!StaysAnswering(s, kStaysFreeMs)) {
+                changed = Clock::time_point{};
+                continue;
+            }
             std::printf("free after_return=%.1f answered=%.1f", free, answered);
             if (dialog != 0)
                 std::printf(" dialog_closed=%.1f after_dialog=%.1f", closed,
@@ -338,6 +361,93 @@ int Free(Session& s, double timeoutS, Window dialog) {
     return 1;
 }
 
+// A viewable override-redirect window at or below the root's children that was not in
+// `before`: a popup that has just been mapped.
+Window NewPopup(Display* d, const std::vector<Window>& before) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            XWindowAttributes a;
+            if (std::find(before.begin(), before.end(), children[i]) == before.end() &&
+                XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
+                a.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+std::vector<Window> RootChildren(Display* d) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    std::vector<Window> all;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+        all.assign(children, children + n);
+        if (children)
+            XFree(children);
+    }
+    return all;
+}
+
+// A click on the selector's button: the time until its list window is viewable, until that
+// window's first picture (its first damage after mapping, the list drawn), and after Escape
+// until it is gone again.
+int Popup(Session& s, int x, int y, double timeoutS) {
+    const std::vector<Window> before = RootChildren(s.display);
+    Move(s, x, y);
+    Collect(s, Clock::now() + std::chrono::milliseconds(300));
+    const Clock::time_point start = Clock::now();
+    XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
+    XFlush(s.display);
+    Window popup = 0;
+    while (!popup && Ms(start, Clock::now()) < timeoutS * 1000) {
+        popup = NewPopup(s.display, before);
+        if (!popup)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!popup) {
+        std::printf("popup shown=-1\n");
+        return 1;
+    }
+    const double shown = Ms(start, Clock::now());
+    // The list's first drawing: damage on its window (the server reports the mapped
+    // window's contents as they are drawn).
+    const Damage damage = XDamageCreate(s.display, popup, XDamageReportNonEmpty);
+    double drawn = -1;
+    while (drawn < 0 && Ms(start, Clock::now()) < timeoutS * 1000) {
+        while (XPending(s.display)) {
+            XEvent e;
+            XNextEvent(s.display, &e);
+            if (e.type == s.damageEvent + XDamageNotify && drawn < 0 &&
+                reinterpret_cast<XDamageNotifyEvent*>(&e)->drawable == popup)
+                drawn = Ms(start, Clock::now());
+        }
+        pollfd p{ConnectionNumber(s.display), POLLIN, 0};
+        poll(&p, 1, 2);
+    }
+    XDamageDestroy(s.display, damage);
+    const Clock::time_point escape = Clock::now();
+    const KeyCode esc = XKeysymToKeycode(s.display, XK_Escape);
+    XTestFakeKeyEvent(s.display, esc, True, CurrentTime);
+    XTestFakeKeyEvent(s.display, esc, False, CurrentTime);
+    XFlush(s.display);
+    double closed = -1;
+    while (closed < 0 && Ms(escape, Clock::now()) < timeoutS * 1000) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(s.display, popup, &a) || a.map_state != IsViewable)
+            closed = Ms(escape, Clock::now());
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::printf("popup shown=%.1f drawn=%.1f closed_after_escape=%.1f\n", shown, drawn, closed);
+    return drawn < 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -345,7 +455,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || !Open(s)) {
         std::fprintf(stderr,
                      "usage: zorvguibench drag X Y DX STEPS INTERVAL_MS | expose COUNT | free "
-                     "TIMEOUT_S [DIALOG]\n");
+                     "TIMEOUT_S [DIALOG] | popup X Y TIMEOUT_S\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -357,6 +467,8 @@ int main(int argc, char** argv) {
         result = Exposes(s, std::atoi(argv[2]));
     else if (mode == "free" && (argc == 3 || argc == 4))
         result = Free(s, std::atof(argv[2]), argc == 4 ? std::strtoul(argv[3], nullptr, 0) : 0);
+    else if (mode == "popup" && argc == 5)
+        result = Popup(s, std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
     XDamageDestroy(s.display, s.damage);
     XCloseDisplay(s.display);
     return result;

@@ -1,7 +1,9 @@
 // zorvscenegen: writes a benchmark scene document of N objects of the fixed mix through the
-// program's own World and document writer. Usage: zorvscenegen N path
+// program's own World and document writer (with "spheres" after the path: N spheres).
+// Usage: zorvscenegen N path [spheres]
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <wx/string.h>
 
@@ -11,8 +13,9 @@
 #include "scene/World.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::atoi(argv[1]) < 0) {
-        std::fprintf(stderr, "usage: zorvscenegen N path\n");
+    const bool spheres = argc == 4 && std::strcmp(argv[3], "spheres") == 0;
+    if ((argc != 3 && !spheres) || std::atoi(argv[1]) < 0) {
+        std::fprintf(stderr, "usage: zorvscenegen N path [spheres]\n");
         return 2;
     }
     const int n = std::atoi(argv[1]);
@@ -22,7 +25,10 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         World world(nullptr, nullptr);
-        SceneMix::Append(world, n);
+        if (spheres)
+            SceneMix::AppendOfKind(world, n, 0);
+        else
+            SceneMix::Append(world, n);
         Document::Utf8Text line;
         wxString reason;
         if (!world.OnXMLFileSaveUtf8(line)) {

@@ -11,14 +11,15 @@
 
 #include "platform/GtkHooks.h"
 
-void SetWindowTextProperty(unsigned long xwindow, const char* name, const wxString& text) {
+void SetWindowTextProperty(unsigned long xwindow, const char* name, const wxString& text,
+                           bool append) {
     Display* display = wxGetX11Display();
     if (display == nullptr || xwindow == 0)
         return;
     const wxScopedCharBuffer utf8 = text.utf8_str();
     const Atom property = XInternAtom(display, name, False);
     const Atom type = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, xwindow, property, type, 8, PropModeReplace,
+    XChangeProperty(display, xwindow, property, type, 8, append ? PropModeAppend : PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.length()));
     XFlush(display);

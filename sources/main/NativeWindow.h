@@ -10,9 +10,10 @@
 class wxTopLevelWindow;
 class wxWindow;
 
-// Sets the UTF-8 text property name of the X window xwindow on the toolkit's display; does
-// nothing for a window that does not exist yet (0).
-void SetWindowTextProperty(unsigned long xwindow, const char* name, const wxString& text);
+// Sets the UTF-8 text property name of the X window xwindow on the toolkit's display, or with
+// append adds text at its end; does nothing for a window that does not exist yet (0).
+void SetWindowTextProperty(unsigned long xwindow, const char* name, const wxString& text,
+                           bool append = false);
 
 // Whether the window manager may give window the keyboard focus (a click on a tool palette
 // should leave the keys where they were; GtkHooks::SetAcceptsFocus). Call before the window

@@ -3,10 +3,10 @@
 #include "main/ZorvFrame.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include <wx/accel.h>
+#include <wx/arrstr.h>
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
@@ -25,6 +25,7 @@
 #include "main/ZorvGLCanvas.h"
 #include "objects/Lists.h"
 #include "objects/Object.h"
+#include "scene/ListEdits.h"
 #include "scene/World.h"
 
 ZorvFrame::ZorvFrame(wxWindow* parent)
@@ -91,6 +92,7 @@ void ZorvFrame::FocusCanvas() {
 
 void ZorvFrame::OnIdle(wxIdleEvent& event) {
     SyncObjectSelector();
+    PublishObjects();
     if (!m_StatusPublished)
         PublishStatus();
     event.Skip();
@@ -100,63 +102,107 @@ void ZorvFrame::SyncObjectSelector(bool opening) {
     World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
     if (world == nullptr || m_ComboObject == nullptr)
         return;
-    // Runs at every idle time: compare in place, and build the new record only on a change.
-    const ListBox& objects = *world->GetObjects();
-    bool same = objects.GetCount() == m_SelectorFilledFrom.size();
-    size_t i = 0;
-    for (const Box* box : objects) {
-        if (!same)
-            break;
-        same = m_SelectorFilledFrom[i].first == &typeid(*box) &&
-               m_SelectorFilledFrom[i].second == box->GetName();
-        ++i;
-    }
-    if (same && !(opening && m_SelectorDeferred))
+    // Runs at every idle time: follows the World's record of its list edits, so that an
+    // unchanged scene costs one comparison.
+    const ListEdits& edits = world->GetListEdits();
+    const size_t count = world->GetObjects()->GetCount();
+    if (edits.Version() == m_SelectorVersion && !(opening && m_SelectorDeferred))
         return;
-    std::vector<std::pair<const std::type_info*, unsigned int>> now;
-    std::vector<const Box*> boxes;
-    for (const Box* box : objects) {
-        now.emplace_back(&typeid(*box), box->GetName());
-        boxes.push_back(box);
-    }
     // A fresh window keeps its single "Coordinate system" entry until the list changes.
-    const bool fresh = m_SelectorFilledFrom.empty() && now.size() == 1;
-    const std::vector<std::pair<const std::type_info*, unsigned int>> before =
-        std::exchange(m_SelectorFilledFrom, std::move(now));
-    if (fresh)
+    if (m_SelectorInitial && m_SelectorVersion == ~0ull && count == 1) {
+        m_SelectorVersion = edits.Version();
         return;
-    const auto& after = m_SelectorFilledFrom;
-    // GTK's combo box spends time in proportion to the rows it holds on every row it takes
-    // (0.2 s for 1,000 rows, 3.6 s for 4,000, some 23 s for 10,000), so a refill of a large
-    // scene would freeze the window after every change. What the commands do — add objects at
-    // the end, remove one — is applied as that edit; a wholesale change of a large list (an
-    // Open) waits for the list to be opened, as the drop-down always refilled it.
-    const bool current =
-        !m_SelectorDeferred && !m_SelectorInitial && m_ComboObject->GetCount() == before.size();
-    if (current && after.size() > before.size() &&
-        std::equal(before.begin(), before.end(), after.begin())) {
-        for (size_t k = before.size(); k < after.size(); ++k)
-            m_ComboObject->Append(World::SelectorEntry(*boxes[k]));
-    } else if (current && after.size() + 1 == before.size()) {
-        const size_t k =
-            std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin();
-        if (!std::equal(after.begin() + k, after.end(), before.begin() + k + 1)) {
-            m_Canvas->OnComboObject(m_ComboObject);
-        } else {
-            m_ComboObject->Delete(static_cast<unsigned int>(k));
-        }
-    } else if (after.size() > kEagerSelectorRows && !opening) {
-        m_SelectorDeferred = true;
-        return;
-    } else {
-        m_Canvas->OnComboObject(m_ComboObject);
     }
+    // GTK's combo box spends time in proportion to the rows it holds on every row it takes,
+    // however it is filled (0.2 s for 1,000 rows, 3.6 s for 4,000, some 23 s for 10,000), so a
+    // refill of a large scene would freeze the window after every change. What the commands
+    // do — add objects at the end, remove one — is applied as that edit; a new list (an Open,
+    // a New) or more edits than are kept wait, in a large scene, for the list to be opened, as
+    // the drop-down always refilled it.
+    std::vector<const ListEdits::Edit*> since;
+    bool followed = !m_SelectorDeferred && !m_SelectorInitial &&
+                    edits.Since(m_SelectorVersion, since) && since.size() <= kSelectorEdits &&
+                    m_ComboObject->GetCount() == m_SelectorNames.size();
+    for (size_t i = 0; followed && i < since.size(); ++i) {
+        const ListEdits::Edit& edit = *since[i];
+        if (!edit.removed) {
+            m_ComboObject->Append(edit.entry);
+            m_SelectorNames.push_back(edit.name);
+            continue;
+        }
+        const auto gone = std::find(m_SelectorNames.begin(), m_SelectorNames.end(), edit.name);
+        if (gone == m_SelectorNames.end()) {
+            followed = false;
+            break;
+        }
+        m_ComboObject->Delete(static_cast<unsigned int>(gone - m_SelectorNames.begin()));
+        m_SelectorNames.erase(gone);
+    }
+    // An edit made to the list other than through the World's operations: read whole.
+    if (followed && m_SelectorNames.size() == count) {
+        m_SelectorVersion = edits.Version();
+        return;
+    }
+    if (count > kEagerSelectorRows && !opening) {
+        m_SelectorDeferred = true;
+        m_SelectorVersion = edits.Version();
+        return;
+    }
+    m_Canvas->OnComboObject(m_ComboObject);
+    m_SelectorNames.clear();
+    m_SelectorNames.reserve(count);
+    for (ListBox::compatibility_iterator node = world->GetObjects()->GetFirst(); node;
+         node = node->GetNext())
+        m_SelectorNames.push_back(node->GetData()->GetName());
+    m_SelectorVersion = edits.Version();
     m_SelectorDeferred = false;
     m_SelectorInitial = false;
-    wxString entries;
-    for (const wxString& entry : m_ComboObject->GetStrings())
-        entries << entry << '\n';
-    SetWindowTextProperty(m_Canvas->GetXWindow(), "_ZORV_OBJECTS", entries);
+}
+
+void ZorvFrame::PublishObjects() {
+    World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
+    if (world == nullptr || m_Canvas->GetXWindow() == 0)
+        return;
+    // Runs at every idle time: follows the World's record of its list edits, so that an
+    // unchanged scene costs one comparison and an edit costs what it changed.
+    const ListEdits& edits = world->GetListEdits();
+    const size_t count = world->GetObjects()->GetCount();
+    if (edits.Version() == m_PublishedVersion && count == m_Published.size())
+        return;
+    std::vector<const ListEdits::Edit*> since;
+    bool followed = edits.Since(m_PublishedVersion, since);
+    bool onlyAppended = followed;
+    const size_t before = m_Published.size();
+    for (size_t i = 0; followed && i < since.size(); ++i) {
+        const ListEdits::Edit& edit = *since[i];
+        if (!edit.removed) {
+            m_Published.emplace_back(edit.name, edit.entry);
+            continue;
+        }
+        onlyAppended = false;
+        const auto gone = std::find_if(m_Published.begin(), m_Published.end(),
+                                       [&](const auto& p) { return p.first == edit.name; });
+        if (gone == m_Published.end())
+            followed = false;
+        else
+            m_Published.erase(gone);
+    }
+    // A list changed other than through the World's operations is read whole.
+    if (!followed || m_Published.size() != count) {
+        m_Published.clear();
+        m_Published.reserve(count);
+        const wxArrayString entries = world->SelectorEntries();
+        size_t i = 0;
+        for (ListBox::compatibility_iterator node = world->GetObjects()->GetFirst(); node;
+             node = node->GetNext())
+            m_Published.emplace_back(node->GetData()->GetName(), entries[i++]);
+        onlyAppended = false;
+    }
+    m_PublishedVersion = edits.Version();
+    wxString text;
+    for (size_t i = onlyAppended ? before : 0; i < m_Published.size(); ++i)
+        text << m_Published[i].second << '\n';
+    SetWindowTextProperty(m_Canvas->GetXWindow(), "_ZORV_OBJECTS", text, onlyAppended);
 }
 
 void ZorvFrame::OnFirstMove(wxMoveEvent& event) {

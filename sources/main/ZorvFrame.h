@@ -2,7 +2,6 @@
 // current document path, and the status bar and message boxes through which its World talks.
 #pragma once
 
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -75,10 +74,9 @@ public:
     // Gives the keyboard focus back to the canvas, so that its keys work after a toolbar
     // control, a menu command or a dialog has had it.
     void FocusCanvas();
-    // Refills the object selector when the scene's object list differs from the one it was
-    // last filled with: GTK sizes the popup before the drop-down event arrives, so the list
-    // must already be current when it opens.
-    // Brings the object selector up to the scene's list; opening: the list is being dropped down.
+    // Brings the object selector up to the scene's list, following the World's list edits;
+    // opening: the list is being dropped down. GTK sizes the popup before the drop-down event
+    // arrives, so a list the selector can hold at once is kept current as the scene changes.
     void SyncObjectSelector(bool opening = false);
 
     ZorvGLCanvas* GetCanvas() const { return m_Canvas; }
@@ -122,6 +120,9 @@ private:
     // The status fields as an X window property of the canvas (_ZORV_STATUS, one line per
     // field), for scripts and desktop tests that drive the program from outside.
     void PublishStatus();
+    // The scene's objects as an X window property of the canvas (_ZORV_OBJECTS, one selector
+    // entry a line), kept up to date at idle time from the World's record of its list edits.
+    void PublishObjects();
 
     ZorvGLCanvas* m_Canvas;
     wxMenu* m_ApplicationMenu;
@@ -133,15 +134,22 @@ private:
     wxBitmap m_AboutBitmap;
     wxBitmap m_ColorBitmap;
     ZorvControl* m_Controller;
-    // What the object selector was last filled from: each object's type and identity number.
-    std::vector<std::pair<const std::type_info*, unsigned int>> m_SelectorFilledFrom;
+    // The scene's objects as last published (identity number and selector entry), and the
+    // version of the World's list edits they follow up to.
+    std::vector<std::pair<unsigned int, wxString>> m_Published;
+    unsigned long long m_PublishedVersion = ~0ull;
     bool m_Written;  // whether the last WriteDocument wrote the file
     bool m_StatusPublished;
+    // The identity numbers of the selector's entries, and the list edits it follows up to.
+    std::vector<unsigned int> m_SelectorNames;
+    unsigned long long m_SelectorVersion = ~0ull;
     // The selector still shows an older list: a large one is refilled only when it is opened.
     bool m_SelectorDeferred;
     // The selector still holds the entry a new window starts with, not the scene's list.
     bool m_SelectorInitial;
     static constexpr size_t kEagerSelectorRows = 1000;
+    // More edits than this between two idle times are a new list.
+    static constexpr size_t kSelectorEdits = 64;
     bool m_ControllerPlaced;
 
     wxDECLARE_EVENT_TABLE();

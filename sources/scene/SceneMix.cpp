@@ -123,4 +123,10 @@ void Append(World& world, int n, unsigned int seed) {
         world.m_Objects->Append(Make(i % kKinds, world, r));
 }
 
+void AppendOfKind(World& world, int n, int kind, unsigned int seed) {
+    Random r(seed);
+    for (int i = 0; i < n; ++i)
+        world.m_Objects->Append(Make(kind, world, r));
+}
+
 }  // namespace SceneMix

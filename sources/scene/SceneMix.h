@@ -14,5 +14,7 @@ constexpr int kKinds = 13;
 // Appends n objects (numbered from the world's name counter) after what the world holds.
 // The same n and seed always give the same scene.
 void Append(World& world, int n, unsigned int seed = 1);
+// The same with every object of one kind (0 to kKinds - 1; 0 is the sphere).
+void AppendOfKind(World& world, int n, int kind, unsigned int seed = 1);
 
 }  // namespace SceneMix

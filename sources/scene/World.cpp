@@ -51,6 +51,7 @@ void World::Create() {
     m_SelObject = nullptr;
     m_ClipMode = 0;
     m_Damage.All();
+    m_ListEdits.Reset();
 }
 
 void World::Destroy() {
@@ -66,6 +67,12 @@ void World::Destroy() {
     m_SelObject = nullptr;
     m_SelPoint = nullptr;
     m_Damage.All();
+    m_ListEdits.Reset();
+}
+
+void World::AppendObject(Box* obj) {
+    m_Objects->Append(obj);
+    m_ListEdits.Appended(obj->GetName(), SelectorEntry(*obj));
 }
 
 void World::Touch(const Box* obj) {

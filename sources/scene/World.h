@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -13,6 +14,7 @@
 #include "document/Utf8.h"
 #include "objects/Lists.h"
 #include "scene/GeometrySource.h"
+#include "scene/ListEdits.h"
 #include "scene/SceneDamage.h"
 #include "scene/SceneIndex.h"
 #include "scene/Memory.h"
@@ -95,8 +97,11 @@ public:
     void OnSetControlOrder(int code);
     // Returns false when the key was handled, true when it should go on to the toolkit.
     bool OnKeyDown(int key);
-    // Appends one entry per scene object (the object selector clears itself first).
+    // Appends one entry per scene object (the object selector clears itself first), all in
+    // one call: a selector that builds its list in one step gets the whole list at once.
     void OnComboObject(wxItemContainer& combo);
+    // The entries of every scene object, in list order.
+    wxArrayString SelectorEntries() const;
     void OnComboSelect(const wxString& entry);
     // The object selector's entry for an object ("Sphere::1").
     static wxString SelectorEntry(const Box& obj);
@@ -130,6 +135,9 @@ public:
     bool OnExportScene(int id, const wxString& path, const GeometrySource::Start& start);
 
     const ListBox* GetObjects() const { return m_Objects; }
+    // What the operations did to the object list (appends, removals, a new list), for a view
+    // that mirrors it without comparing the whole list.
+    const ListEdits& GetListEdits() const { return m_ListEdits; }
 
     // The pick pass leaves out the objects whose bounds cannot meet its volume (the hit
     // records stay the same); false draws every object, as the reference for that culling.
@@ -164,6 +172,10 @@ private:
     SceneDamage m_Damage;
     SceneIndex m_Index;
     unsigned int m_IndexGeneration = 0;
+    ListEdits m_ListEdits;
+
+    // Appends obj to the object list and records the append.
+    void AppendObject(Box* obj);
 
     // nurbs: null, or the calling thread's renderer for a prepared scene. only: draws those
     // (in list order) instead of the whole list, which keep then filters.

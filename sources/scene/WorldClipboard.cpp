@@ -52,6 +52,7 @@ void World::DeleteSelected() {
             m_InModeling = false;
         m_Damage.Drop(obj);
         m_Index.Remove(obj);
+        m_ListEdits.Removed(obj->GetName());
         delete obj;
         m_SelPoint = nullptr;
         m_SelObject = nullptr;
@@ -97,7 +98,7 @@ void World::InsertPasted(Box* obj) {
     m_SelObject = obj;
     if (!obj)
         return;
-    m_Objects->Append(obj);
+    AppendObject(obj);
     m_Index.Append(obj);
     m_PastePending = false;
 }

@@ -3,6 +3,7 @@
 // colour and opacity.
 #include <cstdlib>
 
+#include <wx/arrstr.h>
 #include <wx/ctrlsub.h>
 #include <wx/defs.h>
 #include <wx/intl.h>
@@ -35,7 +36,7 @@ const char* const kAnglesColons = "X-angle = %.3f :: Y-angle = %.3f";
 void World::AddShape(Box* shape, const char* message) {
     const SelectionTouch touch(*this);
     m_SelObject = shape;
-    m_Objects->Append(shape);
+    AppendObject(shape);
     m_Index.Append(shape);
     if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
         quadric->ChangeCoords(m_CenterX, m_CenterY, 1.0f);
@@ -55,7 +56,7 @@ void World::AddSurface(Box* surface) {
     m_SelObject = surface;
     if (Surface* s = dynamic_cast<Surface*>(surface))
         s->SetCtrlPoints(new ControlPoint);
-    m_Objects->Append(surface);
+    AppendObject(surface);
     m_Index.Append(surface);
     SetStatus("Add control points", 4);
     m_KeepStatus = true;
@@ -142,7 +143,7 @@ void World::OnText(const wxString& entered) {
     const SelectionTouch touch(*this);
     Text* shape = new Text(TakeName());
     m_SelObject = shape;
-    m_Objects->Append(shape);
+    AppendObject(shape);
     m_Index.Append(shape);
     shape->SetText(text);
     shape->ChangeCoords(0.0f, 0.0f, 1.0f);
@@ -308,8 +309,15 @@ wxString World::SelectorEntry(const Box& box) {
 }
 
 void World::OnComboObject(wxItemContainer& combo) {
+    combo.Append(SelectorEntries());
+}
+
+wxArrayString World::SelectorEntries() const {
+    wxArrayString entries;
+    entries.reserve(m_Objects->GetCount());
     for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node; node = node->GetNext())
-        combo.Append(SelectorEntry(*node->GetData()));
+        entries.push_back(SelectorEntry(*node->GetData()));
+    return entries;
 }
 
 void World::OnComboSelect(const wxString& entry) {

@@ -204,6 +204,7 @@ bool World::OpenDocument(std::string& buffer, const wxString* text) {
     Create();
     for (std::unique_ptr<Box>& obj : objects)
         m_Objects->Append(obj.release());
+    m_ListEdits.Reset();  // a new list, not one append per object
     m_NextName = next;
     SetStatus("File open OK", 4);
     return true;

@@ -1,11 +1,17 @@
 // The main window as built: title, client size, status bar, toolbar and menu bar contents,
 // and the frame commands that need no pointer (new window, colour, text, opacity, selector).
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include <wx/arrstr.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/toolbar.h>
 
 #include "GuiHarness.h"
+#include "DocumentLiterals.h"
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "objects/Object.h"
@@ -370,4 +376,80 @@ TEST_F(GuiTest, ALargeScenesSelectorFollowsEditsAndRefillsOnlyWhenOpened) {
     EXPECT_EQ(combo->GetString(499), "Sphere::499");
     EXPECT_EQ(combo->GetString(500), "Sphere::501");
     EXPECT_EQ(combo->GetString(0), "marker") << "a deleted object refilled the whole list";
+}
+
+namespace {
+
+// The canvas's _ZORV_OBJECTS property as the frame published it at idle time.
+std::string ObjectsProperty(ZorvFrame& frame) {
+    wxIdleEvent idle;
+    frame.ProcessWindowEvent(idle);
+    Display* display = wxGetX11Display();
+    const Window window = frame.GetCanvas()->GetXWindow();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_ZORV_OBJECTS", False), 0,
+                           1L << 24, False, AnyPropertyType, &type, &format, &count, &left,
+                           &data) == Success &&
+        data != nullptr)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return text;
+}
+
+std::string Lines(const wxArrayString& entries) {
+    std::string text;
+    for (const wxString& entry : entries)
+        text += entry.utf8_string() + "\n";
+    return text;
+}
+
+}  // namespace
+
+// The objects the window publishes follow the World's list edits at idle time (appends added
+// at the end of the property, a removal rewriting it, a new list or a list changed behind the
+// World's back read whole), each compared with the scene's own entries; a large scene's
+// selector gets them when it drops down.
+TEST_F(GuiTest, PublishedObjectsFollowTheScenesEditsAndItsNewLists) {
+    wxComboBox* combo = m_Frame->GetComboObject();
+    World& world = TheWorld();
+    for (int i = 0; i < 1100; ++i)
+        world.OnMenu(Commands::NewSphere);
+    EXPECT_EQ(ObjectsProperty(*m_Frame), Lines(world.SelectorEntries()));
+    EXPECT_EQ(combo->GetCount(), 1u) << "a large list is filled when it drops down";
+
+    world.OnMenu(Commands::NewCone);
+    world.OnText("Hi");
+    EXPECT_EQ(ObjectsProperty(*m_Frame), Lines(world.SelectorEntries()));
+    world.m_SelObject = ObjectAt(500);
+    world.OnMenu(Commands::Delete);
+    world.m_SelObject = ObjectAt(1);
+    world.OnMenu(Commands::Delete);
+    const std::string afterDeletes = ObjectsProperty(*m_Frame);
+    EXPECT_EQ(afterDeletes, Lines(world.SelectorEntries()));
+    EXPECT_EQ(afterDeletes.find("Sphere::500\n"), std::string::npos);
+    EXPECT_EQ(afterDeletes.find("\nSphere::1\n"), std::string::npos);
+
+    // More edits than the World keeps, and an object added to the list directly.
+    for (int i = 0; i < 300; ++i)
+        world.OnMenu(Commands::NewTorus);
+    world.m_Objects->Append(new Sphere(world.m_NextName++));
+    EXPECT_EQ(ObjectsProperty(*m_Frame), Lines(world.SelectorEntries()));
+
+    wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
+    m_Frame->ProcessWindowEvent(drop);
+    EXPECT_EQ(combo->GetStrings(), world.SelectorEntries());
+
+    // A new list: a document opened over the scene.
+    std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<zorvroot version=\"1.0\">\n" +
+        Doc::NewSphere() + Doc::NewSphere() + "\n</zorvroot>\n";
+    ASSERT_TRUE(world.OnXMLFileOpenUtf8(document));
+    EXPECT_EQ(ObjectsProperty(*m_Frame), "Coordinate system::99999999\nSphere::1\nSphere::2\n");
+    m_Frame->ProcessWindowEvent(drop);
+    EXPECT_EQ(combo->GetStrings(), world.SelectorEntries());
 }

@@ -1,0 +1,146 @@
+#!/bin/sh
+# The window's Open of a large document and its object selector, measured from outside as
+# scripts/guibench.sh measures (the built editor on a display of its own with openbox, XTest
+# input, the canvas's damage events):
+#   - Open of a document of N spheres into a fresh editor, and the same Open over a one-sphere
+#     document opened first (the case whose first entries match the new document's);
+#   - what Python's xml.etree takes to parse the same file, in the same run;
+#   - the object selector's list dropped down at the largest scene document.
+# Prints one line per measurement, and with a targets file appends the verdict lines of
+# scripts/bench.sh (what, value, bound, where; tab-separated).
+# Usage: scripts/openbench.sh <zorvshape> <zorvguibench> <scene dir> [display] [targets] [N]
+set -eu
+editor=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mkdir -p "$3"
+scenes=$(cd "$3" && pwd)
+display=${4:-:148}
+targets=${5:-}
+spheres=${6:-64000}
+runs=${OPENBENCH_RUNS:-3}
+# The bounds: the window answers within 1.2 x the Open into a fresh editor and within 10 x
+# Python's parse; the selector's list of the largest scene opens within 300 ms.
+over_bound=1.2
+python_bound=10
+popup_bound=300
+
+data=$(mktemp -d)
+export DISPLAY="$display" GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 \
+    XDG_DATA_HOME="$data"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+editor_pid=""
+cleanup() {
+    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$data"
+}
+trap cleanup EXIT INT TERM
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "no display $display" >&2; exit 1; }
+    sleep 0.1
+done
+gen="$(dirname "$tool")/zorvscenegen"
+[ -s "$scenes/spheres-1.xml" ] || "$gen" 1 "$scenes/spheres-1.xml" spheres
+[ -s "$scenes/spheres-$spheres.xml" ] || "$gen" "$spheres" "$scenes/spheres-$spheres.xml" spheres
+largest=""
+for n in 100000 10000 1000; do
+    [ -s "$scenes/scene-$n.xml" ] && { largest=$n; break; }
+done
+
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
+start_editor() {
+    (cd "$scenes" && exec "$editor" >/dev/null 2>&1) &
+    editor_pid=$!
+    main=""
+    while [ -z "$main" ]; do
+        main=$(timeout 60 xdotool search --sync --onlyvisible --name "ZORVShape Surface Editor" 2>/dev/null | head -1)
+    done
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+}
+stop_editor() {
+    kill "$editor_pid" 2>/dev/null || true
+    wait "$editor_pid" 2>/dev/null || true
+    editor_pid=""
+}
+# The Open dialog from the application menu, the name typed; its window is left in $dialog.
+ask_open() {
+    dialog=""
+    for attempt in 1 2 3 4; do
+        xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key o || true
+        dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "Open XML ZORV format" | head -1) && break
+        xdotool key Escape Escape || true
+    done
+    [ -n "$dialog" ] || { echo "the Open dialog did not appear" >&2; exit 1; }
+    xdotool windowfocus --sync "$dialog" type --delay 10 "$1"
+    sleep 0.5  # the name field's completion settles before Return
+}
+# Waits until the canvas's status property says the document is open.
+wait_opened() {
+    i=0
+    until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        i=$((i + 1)); [ $i -gt 600 ] && { echo "$1 did not open" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+
+log=$(mktemp)
+doc="spheres-$spheres.xml"
+for run in $(seq "$runs"); do
+    start_editor
+    ask_open "$doc"
+    echo "run=$run empty $("$tool" free 600 "$dialog")" | tee -a "$log"
+    stop_editor
+
+    start_editor
+    ask_open spheres-1.xml
+    xdotool key Return
+    wait_opened "spheres-1.xml"
+    ask_open "$doc"
+    echo "run=$run over $("$tool" free 600 "$dialog")" | tee -a "$log"
+    stop_editor
+
+    python3 -c 'import sys, time, xml.etree.ElementTree as E
+t = time.perf_counter(); E.parse(sys.argv[1]); print("run=%s python parse=%.1f" % (sys.argv[2], 1000 * (time.perf_counter() - t)))' \
+        "$scenes/$doc" "$run" | tee -a "$log"
+done
+empty=$(grep ' empty ' "$log" | field after_return | median)
+over=$(grep ' over ' "$log" | field after_return | median)
+python=$(grep ' python ' "$log" | field parse | median)
+echo "medians over $runs runs: empty=$empty over=$over python=$python" \
+    "over/empty=$(echo "$over $empty" | awk '{printf "%.2f", $1 / $2}')" \
+    "over/python=$(echo "$over $python" | awk '{printf "%.2f", $1 / $2}')"
+
+popup=""
+if [ -n "$largest" ]; then
+    start_editor
+    ask_open "scene-$largest.xml"
+    "$tool" free 600 "$dialog" >/dev/null
+    # The selector's button: at x = 940 of the window, in the toolbar row above the canvas.
+    for run in $(seq "$runs"); do
+        echo "N=$largest run=$run $("$tool" popup 940 -22 120)" | tee -a "$log"
+    done
+    stop_editor
+    popup=$(grep ' popup ' "$log" | field drawn | median)
+fi
+rm -f "$log"
+
+if [ -n "$targets" ]; then
+    printf 'Open over another / into a fresh editor (window)\t%s\t%s\t%s spheres, medians of %s\n' \
+        "$(echo "$over $empty" | awk '{printf "%.3f", ($1 < 0 || $2 <= 0) ? 1e9 : $1 / $2}')" \
+        "$over_bound" "$spheres" "$runs" >>"$targets"
+    printf 'Open over another / Python xml.etree parse\t%s\t%s\t%s spheres, %s / %s ms\n' \
+        "$(echo "$over $python" | awk '{printf "%.3f", ($1 < 0 || $2 <= 0) ? 1e9 : $1 / $2}')" \
+        "$python_bound" "$spheres" "$over" "$python" >>"$targets"
+    [ -n "$popup" ] && printf 'Selector list dropped down (window), ms\t%s\t%s\tN = %s\n' \
+        "$(echo "$popup" | awk '{printf "%.1f", $1 < 0 ? 1e9 : $1}')" "$popup_bound" \
+        "$largest" >>"$targets"
+fi
+exit 0
