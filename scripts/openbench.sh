@@ -82,10 +82,10 @@ ask_open() {
     xdotool windowfocus --sync "$dialog" type --delay 10 "$1"
     sleep 0.5  # the name field's completion settles before Return
 }
-# Waits until the canvas's status property says the document is open.
+# Waits until the main window's title names the document.
 wait_opened() {
     i=0
-    until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    until xdotool getwindowname "$main" 2>/dev/null | grep -qF "$1"; do
         i=$((i + 1)); [ $i -gt 600 ] && { echo "$1 did not open" >&2; exit 1; }
         sleep 0.1
     done

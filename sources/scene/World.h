@@ -142,6 +142,14 @@ public:
     // The pick pass leaves out the objects whose bounds cannot meet its volume (the hit
     // records stay the same); false draws every object, as the reference for that culling.
     void SetPickCulling(bool cull) { m_PickCulling = cull; }
+    // The threads that make a large scene line in OnXMLFileSaveUtf8 (0: as many as the
+    // processors, at most kMostSaveThreads; 1: the calling thread alone, the reference for
+    // the threads' bytes).
+    void SetSaveThreads(unsigned int threads) { m_SaveThreads = threads; }
+    static constexpr unsigned int kMostSaveThreads = 8;
+    // Scenes with fewer objects are saved by the calling thread: threads would cost more
+    // than they save.
+    static constexpr size_t kThreadedSaveObjects = 2000;
 
     bool m_LeftDown;
     bool m_InModeling;
@@ -169,6 +177,7 @@ public:
 
 private:
     bool m_PickCulling = true;
+    unsigned int m_SaveThreads = 0;
     SceneDamage m_Damage;
     SceneIndex m_Index;
     unsigned int m_IndexGeneration = 0;
@@ -214,6 +223,11 @@ private:
     // stored). When one fails, cutBack removes what was appended and the user is told; when
     // save returns false, the save stops there and the caller tells why.
     bool SaveDocument(const std::function<bool(Box&)>& save, const std::function<void()>& cutBack);
+    // The UTF-8 scene line of a large scene made in chunks of objects by worker threads (made
+    // for this save and joined before it returns), appended to text in list order with drain
+    // called after each chunk: the same bytes as one thread makes.
+    bool SaveInChunks(Document::Utf8Text& text, const std::function<bool()>& drain,
+                      const std::function<void()>& cutBack, unsigned int threads);
 
     // Whether one of the readable hit records names box.
     static bool IsHit(const Box* box, const Tool::Idents* hits);

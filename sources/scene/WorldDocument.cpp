@@ -3,11 +3,15 @@
 // document/DocumentParse's; the form-to-class factory is here). A document is read completely into
 // new objects before the current scene is replaced, so a damaged file never costs the user the open
 // scene.
+#include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
@@ -150,6 +154,15 @@ bool World::OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool
     // A drained text holds a block at a time (its writer sized it).
     if (!drain)
         text.bytes.reserve(start + SceneLineEstimate(m_Objects));
+    const auto cutBack = [&] {
+        text.bytes.resize(start);
+        text.convertible = convertible;
+    };
+    unsigned int threads = m_SaveThreads;
+    if (threads == 0)
+        threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostSaveThreads);
+    if (threads > 1 && m_Objects->GetCount() > kThreadedSaveObjects)
+        return SaveInChunks(text, drain, cutBack, threads);
     wxString piece;
     return SaveDocument(
         [&](Box& obj) {
@@ -159,10 +172,111 @@ bool World::OnXMLFileSaveUtf8(Document::Utf8Text& text, const std::function<bool
                 text.convertible = false;
             return !drain || drain();
         },
-        [&] {
-            text.bytes.resize(start);
-            text.convertible = convertible;
-        });
+        cutBack);
+}
+
+namespace {
+
+// One chunk of a scene line made by a worker: its objects' UTF-8 bytes, whether they all
+// had a UTF-8 form, and the error that stopped it.
+struct SaveChunk {
+    std::string bytes;
+    bool convertible = true;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+}  // namespace
+
+bool World::SaveInChunks(Document::Utf8Text& text, const std::function<bool()>& drain,
+                         const std::function<void()>& cutBack, unsigned int threads) {
+    // Objects per chunk, and how far the workers may run ahead of the calling thread, which
+    // appends the chunks in order: the chunks waiting are all the memory the save takes
+    // beyond one thread's.
+    constexpr size_t kChunkObjects = 256;
+    std::vector<Box*> objects;
+    objects.reserve(m_Objects->GetCount());
+    // The axis, always first, is not stored.
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst()->GetNext(); node;
+         node = node->GetNext())
+        objects.push_back(node->GetData());
+    const size_t count = (objects.size() + kChunkObjects - 1) / kChunkObjects;
+    const size_t ahead = 4 * threads;
+    std::vector<SaveChunk> chunks(count);
+    std::mutex lock;
+    std::condition_variable done, room;
+    size_t claimed = 0, appended = 0;
+    bool stop = false;
+    const auto work = [&] {
+        wxString piece;
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                room.wait(hold,
+                          [&] { return stop || claimed >= count || claimed < appended + ahead; });
+                if (stop || claimed >= count)
+                    return;
+                i = claimed++;
+            }
+            SaveChunk& chunk = chunks[i];
+            try {
+                const size_t end = std::min(objects.size(), (i + 1) * kChunkObjects);
+                for (size_t k = i * kChunkObjects; k < end; ++k) {
+                    piece.clear();
+                    objects[k]->Save(piece);
+                    if (!Document::AppendUtf8(chunk.bytes, piece))
+                        chunk.convertible = false;
+                }
+            } catch (...) {
+                chunk.error = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> hold(lock);
+            chunk.done = true;
+            done.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (unsigned int t = 0; t < threads && t < count; ++t)
+        workers.emplace_back(work);
+    const auto finish = [&] {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        room.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        workers.clear();
+    };
+    // Each chunk is appended, and its error raised, in list order: the first object that fails
+    // is the one a single thread meets first, and the bytes before it are the same.
+    size_t next = 0;
+    const bool saved = SaveDocument(
+        [&](Box&) {
+            if (next == count)
+                return true;
+            SaveChunk chunk;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                done.wait(hold, [&] { return chunks[next].done; });
+                chunk = std::move(chunks[next]);
+                appended = ++next;
+            }
+            room.notify_all();
+            text.bytes += chunk.bytes;
+            if (!chunk.convertible)
+                text.convertible = false;
+            if (chunk.error) {
+                finish();
+                std::rethrow_exception(chunk.error);
+            }
+            return !drain || drain();
+        },
+        cutBack);
+    finish();
+    return saved;
 }
 
 bool World::OnXMLFileOpen(const wxString& text) {
