@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the benchmarks: generates the scene documents (N = 100 ... 100000) into bench/scenes/
 # when missing, then prints every operation beside its limit, the peak memory of opening the
-# largest document, the memory kept per click and the start-up time, and ends with one line per target: met or not met,
+# largest document, the memory kept per click, the start-up time and the window's Open of a
+# large document (scripts/openbench.sh), and ends with one line per target: met or not met,
 # the measured ratio (or time) and its bound. The bounds are the benchmark's (kOperations and
 # kBounds in bench/ZorvBench.cpp). Called by `make bench` under a virtual display.
 # Usage: scripts/bench.sh <build-dir> [zorvbench flags, e.g. --max-n=10000]
@@ -60,6 +61,17 @@ if [ -x "$build/zorvshape" ] && command -v xwininfo >/dev/null 2>&1; then
         echo "start-up: the main window did not appear within 10 s"
     fi
     printf 'Start-up to the main window, ms\t%s\t%s\tsplash included\n' "$ms" "$bound" >>"$targets"
+fi
+
+# The window's Open of a large document over another one and into a fresh editor, against
+# Python's parse of the same file, and the object selector's list dropped down at the largest
+# scene: the real editor on a display of its own with a window manager (scripts/openbench.sh).
+cmake --build "$build" --target zorvshape zorvguibench >/dev/null 2>&1 || true
+if [ -x "$build/zorvshape" ] && [ -x "$build/bench/zorvguibench" ] && command -v openbox >/dev/null 2>&1 &&
+    command -v xdotool >/dev/null 2>&1; then
+    echo
+    "$root/scripts/openbench.sh" "$build/zorvshape" "$build/bench/zorvguibench" "$scenes" \
+        "${GUIBENCH_DISPLAY:-:149}" "$targets" || echo "the window's Open was not measured"
 fi
 
 echo
