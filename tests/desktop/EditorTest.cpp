@@ -123,6 +123,43 @@ TEST(Editor, AtTwiceTheScaleThePictureAndTheClicksMeetTheObjects) {
     EXPECT_EQ(picture.Count(middle, IsWhite), 0);
 }
 
+// Zoomed in with the keypad, a sphere dragged by a wire comes to rest with its centre under
+// the pointer, as in the unzoomed view.
+TEST(Editor, InAZoomedViewADraggedSphereComesToThePointer) {
+    App app;
+    const auto frames = app.WaitForFrames(1);
+    ASSERT_EQ(frames.size(), 1u);
+    const Frame frame(frames[0]);
+    ASSERT_TRUE(frame.Activate());
+    frame.Menu("alt+s", "s");
+    ASSERT_TRUE(frame.WaitForObjects(2));
+    for (int i = 0; i < 10; ++i)
+        Key("KP_Add");  // zoom +20: the scene 20 units nearer the eye
+    ASSERT_TRUE(frame.WaitForStatus(4, "Zooming Z+"));
+    const Rect canvas = frame.CanvasRect();
+    const Rect middle{canvas.w / 2 - 150, canvas.h / 2 - 150, 300, 300};
+    Image picture = CaptureWhen(
+        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
+    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the middle";
+    const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
+    ASSERT_TRUE(frame.Hover(wire.x, wire.y));
+    Press(1);
+    const Point to{220, 170};
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(
+            frame.Hover(wire.x + (to.x - wire.x) * i / 4, wire.y + (to.y - wire.y) * i / 4));
+    Release(1);
+    ASSERT_TRUE(frame.WaitForStatus(4, "Action moving surface", 3000))
+        << "the press on the drawn wire missed: " << frame.StatusField(4);
+    const Rect around{to.x - 170, to.y - 170, 340, 340};
+    picture = CaptureWhen(frame.Canvas(),
+                          [&](const Image& shot) { return shot.Count(middle, IsWhite) == 0; });
+    ASSERT_TRUE(picture.Ok()) << "the sphere did not leave the middle";
+    const Point centre = picture.Centroid(around, IsWhite);
+    EXPECT_NEAR(centre.x, to.x, 12) << "the sphere's centre is not under the pointer";
+    EXPECT_NEAR(centre.y, to.y, 12) << "the sphere's centre is not under the pointer";
+}
+
 TEST(Editor, StatusBarTooltipsControllerAndHelpUnderThePointer) {
     App app;
     const auto frames = app.WaitForFrames(1);
