@@ -287,7 +287,9 @@ TEST_F(DocumentCommandsTest, RefusedOpensAndPictureExportsSayTheirOutcomeInTheSt
     ASSERT_TRUE(wxMkdir(m_Dir.File("folder.xml")));
     TestFiles::Write(m_Dir.File("large.xml"), "");
     ASSERT_EQ(truncate(m_Dir.File("large.xml").fn_str(), (off_t{1} << 30) + 1), 0);
-    TestFiles::Write(m_Dir.File("latin1.xml"), "<zorvroot>Gr\xFC\xDF" "e</zorvroot>");
+    TestFiles::Write(m_Dir.File("latin1.xml"),
+                     "<zorvroot>Gr\xFC\xDF"
+                     "e</zorvroot>");
     TestFiles::Write(m_Dir.File("empty.xml"), "");
     TestFiles::Write(m_Dir.File("locked.xml"), TestFiles::Read(good));
     ASSERT_EQ(chmod(m_Dir.File("locked.xml").fn_str(), 0), 0);
