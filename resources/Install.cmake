@@ -93,7 +93,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "teapot, stroked text and Bezier and NURBS surfaces, moved and spun with the\n"
   "mouse, the keyboard or a controller window. Scenes are saved as XML\n"
   "documents; the view exports as a JPEG, PNG or BMP picture and the scene's\n"
-  "geometry as Wavefront OBJ (with its MTL materials) or binary STL.\n"
+  "geometry as Wavefront OBJ (with its MTL materials), binary STL or glTF 2.0\n"
+  "(.gltf with its .bin, or .glb).\n"
   ".\n"
   "The desktop knows the scene documents by their type and shows their\n"
   "thumbnails, drawn by zorvshape-thumbnailer without a display.")
