@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GLTestContext.h"
 #include "GuiHarness.h"
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
@@ -147,10 +148,7 @@ TEST_F(InputCoalescing, PicksInTheirOwnContextGiveTheSharedContextsHitRecords) {
             ASSERT_NE(GetSharedContext(canvas), nullptr);
             glViewport(0, 0, size.x, size.y);
             std::unique_ptr<Tool::Idents> shared(GLScene::Pick(&world, at.x, at.y, 1.0));
-            ASSERT_EQ(own->GetHits(), shared->GetHits()) << x << ", " << y;
-            ASSERT_EQ(own->GetWordCount(), shared->GetWordCount());
-            for (size_t i = 0; i < own->GetWordCount(); ++i)
-                ASSERT_EQ(own->GetWord(i), shared->GetWord(i)) << x << ", " << y << " word " << i;
+            ASSERT_EQ(RecordsOf(*own), RecordsOf(*shared)) << x << ", " << y;
             if (own->GetHits() > 0)
                 ++hitting;
         }

@@ -184,15 +184,12 @@ private:
 
 namespace {
 
-// The hit records of a pick at (x, yTop), word for word.
-std::vector<unsigned int> PickWords(World& world, int x, int yTop, bool cull) {
+// The hit records of a pick at (x, yTop).
+HitRecords PickRecords(World& world, int x, int yTop, bool cull) {
     world.SetPickCulling(cull);
     std::unique_ptr<Tool::Idents> idents(PickAt(world, x, yTop));
     world.SetPickCulling(true);
-    std::vector<unsigned int> words{static_cast<unsigned int>(idents->GetHits())};
-    for (size_t i = 0; i < idents->GetWordCount(); ++i)
-        words.push_back(idents->GetWord(i));
-    return words;
+    return RecordsOf(*idents);
 }
 
 // The scene index against the walk over the whole list: the objects it selects for r are,
@@ -280,10 +277,10 @@ void ExpectFullFramesAfterRandomOperations(const std::vector<SceneCase>& scenes,
                 kept_world.GetObjects()->GetLast()->GetData()->m_ty + 0.5f,
                 kept_world.GetObjects()->GetLast()->GetData()->m_tz);
             for (const PixelPos p : {aim, PixelPos{x, y}}) {
-                const std::vector<unsigned int> culled = PickWords(kept_world, p.x, p.y, true);
-                ASSERT_EQ(culled, PickWords(kept_world, p.x, p.y, false))
+                const HitRecords culled = PickRecords(kept_world, p.x, p.y, true);
+                ASSERT_EQ(culled, PickRecords(kept_world, p.x, p.y, false))
                     << where << ", pick at " << p.x << ", " << p.y;
-                hitPicks += culled[0] > 0;
+                hitPicks += culled.hits > 0;
             }
         }
     }

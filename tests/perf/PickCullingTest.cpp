@@ -41,35 +41,15 @@ GLTestContext& Context() {
     return *context;
 }
 
-struct Record {
-    int hits;
-    std::vector<unsigned int> words;
-    bool operator==(const Record& o) const { return hits == o.hits && words == o.words; }
-};
-
 // fromArrays false: the pass's glBegin/glEnd vertices go to OpenGL in immediate mode as
 // called, as before SelectionArrays.
-Record Pick(World& world, int x, int yTop, bool cull, bool fromArrays = true) {
+HitRecords Pick(World& world, int x, int yTop, bool cull, bool fromArrays = true) {
     world.SetPickCulling(cull);
     SelectionArrays::SetEnabled(fromArrays);
     std::unique_ptr<Tool::Idents> idents(PickAt(world, x, yTop));
     SelectionArrays::SetEnabled(true);
     world.SetPickCulling(true);
-    std::vector<unsigned int> words(idents->GetWordCount());
-    for (size_t i = 0; i < words.size(); ++i)
-        words[i] = idents->GetWord(i);
-    return {idents->GetHits(), words};
-}
-
-std::string Describe(const Record& r) {
-    std::string s = "hits " + std::to_string(r.hits) + ":";
-    for (size_t i = 0; i < r.words.size() && i < 4 * static_cast<size_t>(std::max(r.hits, 0)); ++i)
-        s += " " + std::to_string(r.words[i]);
-    return s;
-}
-
-void PrintTo(const Record& r, std::ostream* os) {
-    *os << Describe(r);
+    return RecordsOf(*idents);
 }
 
 // draw() under identity projection and modelview matrices, both restored afterwards.
@@ -122,11 +102,11 @@ TEST(PickCulling, HitRecordsEqualTheFullPassOverRandomScenes) {
             points.emplace_back(p.x, p.y);
         }
         for (const auto& [x, y] : points) {
-            const Record culled = Pick(world, x, y, true);
-            const Record full = Pick(world, x, y, false);
+            const HitRecords culled = Pick(world, x, y, true);
+            const HitRecords full = Pick(world, x, y, false);
             ASSERT_EQ(culled, full) << "seed " << seed << " at (" << x << ", " << y << ")";
             // The vertices from client arrays give the records of immediate mode.
-            const Record immediate = Pick(world, x, y, true, false);
+            const HitRecords immediate = Pick(world, x, y, true, false);
             ASSERT_EQ(culled, immediate) << "seed " << seed << " at (" << x << ", " << y << ")";
             ++picks;
             if (full.hits > 0)
@@ -189,11 +169,11 @@ TEST(PickCulling, LibraryBeginEndPairsAreDrawnFromArrays) {
             world.m_SelObject = shape;
         const PixelPos p = ProjectToWindow(world, 1.5f, 1.5f, 0);
         const SelectionArrays::Counts before = SelectionArrays::CountsSoFar();
-        const Record fromArrays = Pick(world, p.x, p.y, true);
+        const HitRecords fromArrays = Pick(world, p.x, p.y, true);
         const SelectionArrays::Counts after = SelectionArrays::CountsSoFar();
         EXPECT_GE(after.fromArrays - before.fromArrays, c.pairs) << c.name;
         EXPECT_GT(fromArrays.hits, 0) << c.name;
-        const Record immediate = Pick(world, p.x, p.y, true, false);
+        const HitRecords immediate = Pick(world, p.x, p.y, true, false);
         EXPECT_EQ(SelectionArrays::CountsSoFar().fromArrays, after.fromArrays) << c.name;
         EXPECT_EQ(fromArrays, immediate) << c.name;
     }
@@ -223,13 +203,13 @@ TEST(PickCulling, PairsThatEvaluateAreDrawnAsCalled) {
         });
         SelectionArrays::SetEnabled(true);
         const GLint hits = glRenderMode(GL_RENDER);
-        return Record{hits, std::vector<unsigned int>(buffer.begin(), buffer.end())};
+        return HitRecords{hits, std::vector<unsigned int>(buffer.begin(), buffer.end())};
     };
     const SelectionArrays::Counts before = SelectionArrays::CountsSoFar();
-    const Record fromArrays = select(true);
+    const HitRecords fromArrays = select(true);
     EXPECT_EQ(SelectionArrays::CountsSoFar().unchanged, before.unchanged + 1);
     EXPECT_EQ(SelectionArrays::CountsSoFar().fromArrays, before.fromArrays);
-    const Record immediate = select(false);
+    const HitRecords immediate = select(false);
     glDisable(GL_MAP1_VERTEX_3);
     ASSERT_EQ(fromArrays.hits, 1);
     // The maximum depth is that of the vertex given before the evaluation: (0.6 + 1) / 2.

@@ -7,7 +7,10 @@
 #include <GL/glx.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <ostream>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -126,6 +129,20 @@ Tool::Idents* PickAt(World& world, int x, int yTop) {
     Viewport(w, h);
     const wxRealPoint at = GLScene::WindowPoint(x, yTop, h, 1.0);
     return GLScene::Pick(&world, at.x, at.y, GLScene::PixelSide(1.0));
+}
+
+HitRecords RecordsOf(const Tool::Idents& idents) {
+    HitRecords records{idents.GetHits(), std::vector<unsigned int>(idents.GetWordCount())};
+    for (size_t i = 0; i < records.words.size(); ++i)
+        records.words[i] = idents.GetWord(i);
+    return records;
+}
+
+void PrintTo(const HitRecords& records, std::ostream* os) {
+    *os << "hits " << records.hits << ":";
+    const size_t shown = 4 * static_cast<size_t>(std::max(records.hits, 0));
+    for (size_t i = 0; i < records.words.size() && i < shown; ++i)
+        *os << " " << records.words[i];
 }
 
 PixelPos ProjectToWindow(const World& world, float x, float y, float z) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "Picture.h"
 #include "base/Tool.h"
@@ -53,6 +55,16 @@ Picture ReadPicture();
 // through GLScene::Pick over that pixel, as the canvas picks at scale 1. The caller owns the record
 // (the World operations that take it delete it).
 Tool::Idents* PickAt(World& world, int x, int yTop);
+
+// The hit records of a pick as a value, compared whole: the number of hits and every word of
+// the buffer. A failed comparison shows the hits and the words of the records.
+struct HitRecords {
+    int hits = 0;
+    std::vector<unsigned int> words;
+    bool operator==(const HitRecords& o) const { return hits == o.hits && words == o.words; }
+};
+HitRecords RecordsOf(const Tool::Idents& idents);
+void PrintTo(const HitRecords& records, std::ostream* os);
 
 // Window pixel (origin top left) where the scene point (x, y, z) appears in a view of the
 // current context's size, with the world's pan, zoom and the fixed projection.
