@@ -235,10 +235,12 @@ TEST(Install, DebianPackageInstallsAProgramThatOpensItsWindow) {
         TempDir thumbnails("zorvfactory");
         TestFiles::Write(thumbnails.File("notes.xml"), "<?xml version=\"1.0\"?>\n<notes/>\n");
         wxArrayString factory;
+        // The factory's sandbox forbids ptrace, which the leak checker of the sanitizer build
+        // needs at exit; that build's thumbnailer is checked for leaks in its own suite.
         const long factoryStatus =
-            Shell("env -u DISPLAY " + kSource + "/tests/install/thumbnail-factory.py " +
-                      thumbnails.Path() + " " + kSource + "/resources/examples/surfaces.xml " +
-                      thumbnails.File("notes.xml"),
+            Shell("env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 " + kSource +
+                      "/tests/install/thumbnail-factory.py " + thumbnails.Path() + " " + kSource +
+                      "/resources/examples/surfaces.xml " + thumbnails.File("notes.xml"),
                   factory);
         EXPECT_EQ(Execute("apt-get -o DPkg::Lock::Timeout=600 remove -y zorvshape"), 0);
         const wxString said = wxJoin(factory, '\n');
