@@ -231,6 +231,8 @@ void OpenLimit(benchmark::State& state, int n) {
 
 void SaveOurs(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
+    // As the window's World: as many save threads as the processors it may run on.
+    world.SetSaveThreads(static_cast<unsigned int>(ParallelFrame::DefaultThreads()));
     const wxString path = wxString::FromUTF8(TempPath("save-ours"));
     // As the program saves: the scene line goes to the file block by block as it is made.
     for (auto _ : state) {

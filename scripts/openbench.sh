@@ -124,11 +124,15 @@ if [ -n "$largest" ]; then
     ask_open "scene-$largest.xml"
     "$tool" free 600 "$dialog" >/dev/null
     # The selector's button: at x = 940 of the window, in the toolbar row above the canvas.
+    # A list not shown within a minute is not waited for again (the window is still busy).
     for run in $(seq "$runs"); do
-        echo "N=$largest run=$run $("$tool" popup 940 -22 120)" | tee -a "$log"
+        line=$("$tool" popup 940 -22 60) || true
+        echo "N=$largest run=$run $line" | tee -a "$log"
+        case $line in *drawn=-1*|*shown=-1*) break ;; esac
     done
     stop_editor
     popup=$(grep ' popup ' "$log" | field drawn | median)
+    [ "$popup" = "-1" ] && popup=60000  # not shown within the minute waited
 fi
 rm -f "$log"
 
@@ -140,7 +144,6 @@ if [ -n "$targets" ]; then
         "$(echo "$over $python" | awk '{printf "%.3f", ($1 < 0 || $2 <= 0) ? 1e9 : $1 / $2}')" \
         "$python_bound" "$spheres" "$over" "$python" >>"$targets"
     [ -n "$popup" ] && printf 'Selector list dropped down (window), ms\t%s\t%s\tN = %s\n' \
-        "$(echo "$popup" | awk '{printf "%.1f", $1 < 0 ? 1e9 : $1}')" "$popup_bound" \
-        "$largest" >>"$targets"
+        "$popup" "$popup_bound" "$largest" >>"$targets"
 fi
 exit 0

@@ -11,6 +11,7 @@
 
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
+#include "platform/ParallelFrame.h"
 #include "render/GLScene.h"
 #include "render/GeometryCapture.h"
 #include "scene/SceneDamage.h"
@@ -58,6 +59,8 @@ ZorvGLCanvas::~ZorvGLCanvas() {
 void ZorvGLCanvas::InitWorld() {
     DestroyWorld();
     m_World = new World(dynamic_cast<SceneView*>(m_Frame), dynamic_cast<SceneMessages*>(m_Frame));
+    // As many save threads as the processors this process may run on (as for frames).
+    m_World->SetSaveThreads(static_cast<unsigned int>(ParallelFrame::DefaultThreads()));
 }
 
 void ZorvGLCanvas::DestroyWorld() {

@@ -97,8 +97,7 @@ public:
     void OnSetControlOrder(int code);
     // Returns false when the key was handled, true when it should go on to the toolkit.
     bool OnKeyDown(int key);
-    // Appends one entry per scene object (the object selector clears itself first), all in
-    // one call: a selector that builds its list in one step gets the whole list at once.
+    // Appends one entry per scene object (the object selector clears itself first).
     void OnComboObject(wxItemContainer& combo);
     // The entries of every scene object, in list order.
     wxArrayString SelectorEntries() const;
@@ -143,8 +142,9 @@ public:
     // records stay the same); false draws every object, as the reference for that culling.
     void SetPickCulling(bool cull) { m_PickCulling = cull; }
     // The threads that make a large scene line in OnXMLFileSaveUtf8 (0: as many as the
-    // processors, at most kMostSaveThreads; 1: the calling thread alone, the reference for
-    // the threads' bytes).
+    // machine has processors, at most kMostSaveThreads; 1: the calling thread alone, the
+    // reference for the threads' bytes). The window gives the processors the process may
+    // run on.
     void SetSaveThreads(unsigned int threads) { m_SaveThreads = threads; }
     static constexpr unsigned int kMostSaveThreads = 8;
     // Scenes with fewer objects are saved by the calling thread: threads would cost more

@@ -309,7 +309,8 @@ wxString World::SelectorEntry(const Box& box) {
 }
 
 void World::OnComboObject(wxItemContainer& combo) {
-    combo.Append(SelectorEntries());
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node; node = node->GetNext())
+        combo.Append(SelectorEntry(*node->GetData()));
 }
 
 wxArrayString World::SelectorEntries() const {
