@@ -10,6 +10,7 @@
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/dnd.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -28,6 +29,26 @@
 #include "scene/ListEdits.h"
 #include "scene/World.h"
 
+namespace {
+
+// Scene documents dragged from a file manager onto the canvas. The drop only hands the files
+// on: the frame opens them once the drag has ended, so that a message box of the open does
+// not keep the file manager waiting for the drop's answer.
+class DocumentDrop : public wxFileDropTarget {
+public:
+    explicit DocumentDrop(ZorvFrame* frame) : m_Frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        ZorvFrame* frame = m_Frame;
+        frame->CallAfter([frame, files] { frame->OpenDropped(files); });
+        return true;
+    }
+
+private:
+    ZorvFrame* m_Frame;
+};
+
+}  // namespace
+
 ZorvFrame::ZorvFrame(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, _("ZORVShape Surface Editor"), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
@@ -43,6 +64,7 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
       m_ControllerPlaced(false) {
     m_Canvas = new ZorvGLCanvas(this);
     m_Canvas->InitWorld();
+    m_Canvas->SetDropTarget(new DocumentDrop(this));
 
     m_ToolBar = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, "toolbar");
     m_ToolBar->SetToolBitmapSize(wxSize(24, 24));

@@ -70,6 +70,9 @@ public:
     bool OpenDocument(const wxString& path);
     // Assembles the scene line and writes the document; returns whether the line was made.
     bool WriteDocument(const wxString& path);
+    // Files dropped onto the canvas: one is opened as Open opens the file chosen in its
+    // dialog; several are refused with a message (which one was meant cannot be told).
+    void OpenDropped(const wxArrayString& files);
 
     // Gives the keyboard focus back to the canvas, so that its keys work after a toolbar
     // control, a menu command or a dialog has had it.

@@ -323,6 +323,17 @@ void ZorvFrame::OnOpen(wxCommandEvent&) {
     OpenDocument(path);
 }
 
+void ZorvFrame::OpenDropped(const wxArrayString& files) {
+    if (files.size() == 1) {
+        OpenDocument(files[0]);
+        return;
+    }
+    ShowMessage(wxString::Format(_("Drop one scene document at a time: %u files were dropped, "
+                                   "and none of them was opened."),
+                                 static_cast<unsigned>(files.size())),
+                wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+}
+
 bool ZorvFrame::OpenDocument(const wxString& path) {
     // Nothing of this window changes until the document has been read and accepted: a wrong
     // file must neither empty the scene nor become the path that Save overwrites.
