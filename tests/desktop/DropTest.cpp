@@ -2,10 +2,6 @@
 // test is the drag's source, speaking the XDND protocol to the program's window through the
 // X server (XdndEnter, XdndPosition, XdndDrop, and the files as text/uri-list in the
 // XdndSelection), and the program opens the file as Open opens it.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -18,6 +14,11 @@
 #include "Desktop.h"
 #include "DocumentLiterals.h"
 #include "TestFiles.h"
+
+// Last: their macros (None, Bool, Status) would rename the test framework's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace desktop;
 

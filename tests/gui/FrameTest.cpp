@@ -1,7 +1,5 @@
 // The main window as built: title, client size, status bar, toolbar and menu bar contents,
 // and the frame commands that need no pointer (new window, colour, text, opacity, selector).
-#include <X11/Xlib.h>
-
 #include <string>
 
 #include <wx/arrstr.h>
@@ -17,6 +15,9 @@
 #include "objects/Object.h"
 #include "scene/Commands.h"
 #include "shapes/Quadric.h"
+
+// Last: its macros (None, Bool, Status) would rename the test framework's names.
+#include <X11/Xlib.h>
 
 namespace {
 
