@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include "DocumentCompare.h"
 #include "RandomScene.h"
 #include "TestFiles.h"
 #include "document/DocumentFile.h"
@@ -27,14 +28,6 @@ std::string Line(World& world, unsigned int threads, bool* convertible = nullptr
     return text.bytes;
 }
 
-// Where two texts first differ, for the failure message.
-size_t FirstDifference(const std::string& a, const std::string& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return i;
-}
-
 }  // namespace
 
 TEST(ThreadedSave, TheThreadsMakeTheBytesOneThreadMakes) {
@@ -44,10 +37,8 @@ TEST(ThreadedSave, TheThreadsMakeTheBytesOneThreadMakes) {
         const std::string one = Line(world, 1);
         for (unsigned int threads : {2u, 3u, 8u}) {
             const std::string many = Line(world, threads);
-            EXPECT_TRUE(many == one)
-                << "seed " << seed << ", " << threads << " threads: " << many.size()
-                << " bytes against " << one.size() << ", first difference at "
-                << FirstDifference(many, one);
+            EXPECT_TRUE(SameDocument(one, many))
+                << "seed " << seed << ", " << threads << " threads";
         }
         // Through the writer's drain, as the program saves: the same file as the whole line
         // written at once.
@@ -62,7 +53,8 @@ TEST(ThreadedSave, TheThreadsMakeTheBytesOneThreadMakes) {
         Document::SceneFileWriter writer(threaded, 4096);
         ASSERT_TRUE(world.OnXMLFileSaveUtf8(writer.Line(), [&] { return writer.Drain(); }));
         ASSERT_TRUE(writer.Finish(reason)) << reason;
-        EXPECT_TRUE(TestFiles::Read(threaded) == TestFiles::Read(expected)) << "seed " << seed;
+        EXPECT_TRUE(SameDocument(TestFiles::Read(expected), TestFiles::Read(threaded)))
+            << "seed " << seed;
         wxRemoveFile(expected);
         wxRemoveFile(threaded);
     }
@@ -80,7 +72,7 @@ TEST(ThreadedSave, ATextWithoutUtf8FormAndAStoppedSaveEndAsOnOneThread) {
     const std::string many = Line(world, 6, &manyConvertible);
     EXPECT_FALSE(oneConvertible);
     EXPECT_FALSE(manyConvertible);
-    EXPECT_TRUE(many == one) << "first difference at " << FirstDifference(many, one);
+    EXPECT_TRUE(SameDocument(one, many));
 
     // A writer that fails after a few blocks stops the save; the threads end with it.
     for (unsigned int threads : {1u, 5u}) {
