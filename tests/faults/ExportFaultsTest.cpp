@@ -55,6 +55,11 @@ protected:
         return m_Mounted;
     }
     wxString File(const char* name) const { return m_Dir + "/" + name; }
+    static const char* Name(int id) {
+        return id == WindowId::ExportObj   ? "scene.obj"
+               : id == WindowId::ExportStl ? "scene.stl"
+                                           : "scene.gltf";
+    }
 
     // Both exports to the folder while the fault holds: each shows the box with a reason,
     // leaves "Error when exporting" and leaves the folder as it was.
@@ -64,10 +69,10 @@ protected:
         std::vector<std::string> bytes;
         for (const wxString& f : before)
             bytes.push_back(TestFiles::Read(f));
-        for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
-            SCOPED_TRACE(id == WindowId::ExportObj ? "OBJ" : "STL");
+        for (int id : {WindowId::ExportObj, WindowId::ExportStl, WindowId::ExportGltf}) {
+            SCOPED_TRACE(Name(id));
             m_Frame->m_Shown.clear();
-            m_Frame->m_Paths = {File(id == WindowId::ExportObj ? "scene.obj" : "scene.stl")};
+            m_Frame->m_Paths = {File(Name(id))};
             Command(id);
             ASSERT_EQ(m_Frame->m_Shown.size(), 1u);
             const TestFrame::Message& shown = m_Frame->m_Shown[0];
@@ -103,19 +108,20 @@ TEST_F(ExportFaults, FullDisk) {
         GTEST_SKIP() << "mounting a small file system needs root";
     ASSERT_TRUE(Mount(false));
     // Earlier exports of a small scene stay as they were when the large one cannot be written.
-    for (const char* name : {"scene.obj", "scene.mtl", "scene.stl"})
+    for (const char* name : {"scene.obj", "scene.mtl", "scene.stl", "scene.gltf", "scene.bin"})
         TestFiles::Write(File(name), std::string("earlier ") + name);
     ExpectRefused();
 }
 
 // Written once the fault is gone: the refusals above are the faults' and not the scene's.
 TEST_F(ExportFaults, WrittenWhenTheFaultIsGone) {
-    for (int id : {WindowId::ExportObj, WindowId::ExportStl}) {
-        m_Frame->m_Paths = {File(id == WindowId::ExportObj ? "scene.obj" : "scene.stl")};
+    for (int id : {WindowId::ExportObj, WindowId::ExportStl, WindowId::ExportGltf}) {
+        m_Frame->m_Paths = {File(Name(id))};
         Command(id);
         EXPECT_TRUE(m_Frame->m_Shown.empty());
         EXPECT_TRUE(Field(4).StartsWith("Scene exported as ")) << Field(4);
     }
     EXPECT_GT(TestFiles::Read(File("scene.obj")).size(), 64u * 1024);
     EXPECT_GT(TestFiles::Read(File("scene.stl")).size(), 64u * 1024);
+    EXPECT_GT(TestFiles::Read(File("scene.bin")).size(), 64u * 1024);
 }
