@@ -132,7 +132,8 @@ if [ -n "$largest" ]; then
     done
     stop_editor
     popup=$(grep ' popup ' "$log" | field drawn | median)
-    [ "$popup" = "-1" ] && popup=60000  # not shown within the minute waited
+    # Not drawn within the minute waited: the minute.
+    popup=$(echo "$popup" | awk '{print ($1 < 0) ? 60000 : $1}')
 fi
 rm -f "$log"
 
