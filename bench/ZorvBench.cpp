@@ -33,6 +33,7 @@
 #include "GLTestContext.h"
 #include "ItemList.h"
 #include "scene/SceneMix.h"
+#include "scene/ShapeKinds.h"
 #include "Startup.h"
 #include "TestFiles.h"
 #include "document/DocumentFile.h"
@@ -1013,7 +1014,7 @@ int MeasurePickMemory(int clicks, bool immediate) {
     SelectionArrays::SetEnabled(!immediate);
     GLTestContext pickContext(kWidth, kHeight);
     World world(nullptr, nullptr);
-    SceneMix::Append(world, SceneMix::kKinds, 3);
+    SceneMix::Append(world, static_cast<int>(ShapeKinds::All().size()), 3);
     std::vector<PixelPos> points;
     for (ListBox::compatibility_iterator node = world.GetObjects()->GetFirst(); node;
          node = node->GetNext()) {

@@ -8,7 +8,9 @@
 namespace WindowId {
 
 enum : int {
-    // The Surface menu: one item per shape kind.
+    // The Surface menu: one item per kind that a command makes. The menu is built from the
+    // kind table (scene/ShapeKinds), which gives these numbers; the names are for the callers
+    // that choose one kind's item, and the command codes test holds them to the table.
     Nurbs = 6001,
     Bezier = 6002,
     Cylinder = 6003,

@@ -27,6 +27,7 @@
 #include "objects/Lists.h"
 #include "objects/Object.h"
 #include "scene/ListEdits.h"
+#include "scene/ShapeKinds.h"
 #include "scene/World.h"
 
 namespace {
@@ -360,19 +361,21 @@ void ZorvFrame::PopulateMenu() {
     edit->AppendSeparator();
     AddItem(edit, wxID_DELETE, _("&Delete object/control point"), m_Bitmaps[8]);
 
+    // One item for each kind a command makes, in the order of their identifiers, sending the
+    // kind's command code.
     auto* surface = new wxMenu;
-    AddItem(surface, WindowId::Nurbs, "&NURBS");
-    AddItem(surface, WindowId::Bezier, "&BEZIER");
-    AddItem(surface, WindowId::Cylinder, "&Cylinder");
-    AddItem(surface, WindowId::Sphere, "&Sphere");
-    AddItem(surface, WindowId::Cone, "Co&ne");
-    AddItem(surface, WindowId::Teapot, "T&eapot");
-    AddItem(surface, WindowId::Tetrahedron, "&Treahedron");
-    AddItem(surface, WindowId::Octahedron, "&Ocatahedron");
-    AddItem(surface, WindowId::Dodecahedron, "&Dodecahedron");
-    AddItem(surface, WindowId::Icosahedron, "&Icosahedron");
-    AddItem(surface, WindowId::RhombicDodecahedron, "&Rhombic dodecahedron");
-    AddItem(surface, WindowId::Torus, "Tor&us");
+    std::vector<const ShapeKind*> kinds;
+    for (const ShapeKind& kind : ShapeKinds::All())
+        if (kind.menuId != 0)
+            kinds.push_back(&kind);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const ShapeKind* a, const ShapeKind* b) { return a->menuId < b->menuId; });
+    for (const ShapeKind* kind : kinds) {
+        AddItem(surface, kind->menuId, kind->menuText);
+        Bind(
+            wxEVT_MENU, [this, code = kind->command](wxCommandEvent&) { ShapeCommand(code); },
+            kind->menuId);
+    }
 
     auto* text = new wxMenu;
     AddItem(text, WindowId::Text, "&Create text");

@@ -34,18 +34,6 @@ public:
     // Command handlers (menu, toolbar and the context menu's copy, paste and cut).
     void OnNewWindow(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
-    void OnNurbs(wxCommandEvent& event);
-    void OnBezier(wxCommandEvent& event);
-    void OnCylinder(wxCommandEvent& event);
-    void OnSphere(wxCommandEvent& event);
-    void OnCone(wxCommandEvent& event);
-    void OnTeapot(wxCommandEvent& event);
-    void OnTetrahedron(wxCommandEvent& event);
-    void OnOctahedron(wxCommandEvent& event);
-    void OnDodecahedron(wxCommandEvent& event);
-    void OnIcosahedron(wxCommandEvent& event);
-    void OnRombicDodecahedron(wxCommandEvent& event);
-    void OnTorus(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnPaste(wxCommandEvent& event);
     void OnCut(wxCommandEvent& event);

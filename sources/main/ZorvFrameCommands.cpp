@@ -35,18 +35,7 @@ const wxString kXmlWildcard = " (*.xml)|*.xml";
 wxBEGIN_EVENT_TABLE(ZorvFrame, wxFrame)
     EVT_MENU(wxID_NEW, ZorvFrame::OnNewWindow)
     EVT_MENU(wxID_CLOSE, ZorvFrame::OnClose)
-    EVT_MENU(WindowId::Nurbs, ZorvFrame::OnNurbs)
-    EVT_MENU(WindowId::Bezier, ZorvFrame::OnBezier)
-    EVT_MENU(WindowId::Cylinder, ZorvFrame::OnCylinder)
-    EVT_MENU(WindowId::Sphere, ZorvFrame::OnSphere)
-    EVT_MENU(WindowId::Cone, ZorvFrame::OnCone)
-    EVT_MENU(WindowId::Teapot, ZorvFrame::OnTeapot)
-    EVT_MENU(WindowId::Tetrahedron, ZorvFrame::OnTetrahedron)
-    EVT_MENU(WindowId::Octahedron, ZorvFrame::OnOctahedron)
-    EVT_MENU(WindowId::Dodecahedron, ZorvFrame::OnDodecahedron)
-    EVT_MENU(WindowId::Icosahedron, ZorvFrame::OnIcosahedron)
-    EVT_MENU(WindowId::RhombicDodecahedron, ZorvFrame::OnRombicDodecahedron)
-    EVT_MENU(WindowId::Torus, ZorvFrame::OnTorus)
+    // (The Surface menu's items are bound where the menu is built from the kind table.)
     EVT_MENU(wxID_COPY, ZorvFrame::OnCopy)
     EVT_MENU(wxID_PASTE, ZorvFrame::OnPaste)
     EVT_MENU(wxID_CUT, ZorvFrame::OnCut)
@@ -77,43 +66,6 @@ wxEND_EVENT_TABLE();
 void ZorvFrame::ShapeCommand(int code) {
     SetCursor(wxCursor(wxCURSOR_CROSS));
     m_Canvas->OnMenu(code);
-}
-
-void ZorvFrame::OnNurbs(wxCommandEvent&) {
-    ShapeCommand(Commands::NewNurbs);
-}
-void ZorvFrame::OnBezier(wxCommandEvent&) {
-    ShapeCommand(Commands::NewBezier);
-}
-void ZorvFrame::OnCylinder(wxCommandEvent&) {
-    ShapeCommand(Commands::NewCylinder);
-}
-void ZorvFrame::OnSphere(wxCommandEvent&) {
-    ShapeCommand(Commands::NewSphere);
-}
-void ZorvFrame::OnCone(wxCommandEvent&) {
-    ShapeCommand(Commands::NewCone);
-}
-void ZorvFrame::OnTeapot(wxCommandEvent&) {
-    ShapeCommand(Commands::NewTeapot);
-}
-void ZorvFrame::OnTetrahedron(wxCommandEvent&) {
-    ShapeCommand(Commands::NewTetrahedron);
-}
-void ZorvFrame::OnOctahedron(wxCommandEvent&) {
-    ShapeCommand(Commands::NewOctahedron);
-}
-void ZorvFrame::OnDodecahedron(wxCommandEvent&) {
-    ShapeCommand(Commands::NewDodecahedron);
-}
-void ZorvFrame::OnIcosahedron(wxCommandEvent&) {
-    ShapeCommand(Commands::NewIcosahedron);
-}
-void ZorvFrame::OnRombicDodecahedron(wxCommandEvent&) {
-    ShapeCommand(Commands::NewRhombicDodecahedron);
-}
-void ZorvFrame::OnTorus(wxCommandEvent&) {
-    ShapeCommand(Commands::NewTorus);
 }
 
 void ZorvFrame::OnUndo(wxCommandEvent&) {

@@ -21,7 +21,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <typeinfo>
 #include <vector>
 
 #include "scene/DrawExtent.h"
@@ -31,6 +30,7 @@
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "scene/SceneMix.h"
+#include "scene/ShapeKinds.h"
 #include "scene/World.h"
 #include "objects/Object.h"
 #include "shapes/Quadric.h"
@@ -41,58 +41,33 @@ namespace {
 
 // freeglut fills a static vertex cache for each solid on its first use: filled here once,
 // on the calling thread and into a display list that is never called, before any worker
-// draws. (The teapot's cache is filled for the one size it is drawn at, see Teapot::Draw.)
+// draws, by one shape of every kind drawn as a frame draws it. (The teapot's cache is filled
+// for the one size it is drawn at, see Teapot::Draw.)
 void WarmFreeglutCaches() {
+    World kinds(nullptr, nullptr);
+    SceneMix::Append(kinds, static_cast<int>(ShapeKinds::All().size()));
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    glPushMatrix();  // a stroke character moves the matrix on by its width
-    glutWireTetrahedron();
-    glutWireOctahedron();
-    glutWireDodecahedron();
-    glutWireIcosahedron();
-    glutWireRhombicDodecahedron();
-    glutWireTorus(0.5, 1.0, 10, 10);
-    glutWireTeapot(1.0);
-    glutStrokeCharacter(GLUT_STROKE_ROMAN, 'A');
-    glPopMatrix();
+    for (ListBox::compatibility_iterator node = kinds.GetObjects()->GetFirst(); node;
+         node = node->GetNext())
+        if (Quadric* shape = dynamic_cast<Quadric*>(node->GetData()))
+            shape->Draw();
     glEndList();
     glDeleteLists(list, 1);
 }
 
 // What drawing an object costs before it has been measured, in microseconds of one thread:
-// the kinds differ fiftyfold (a teapot against a tetrahedron), so a scene whose kinds are not
-// spread evenly over the window would be cut badly by counting objects. The figures are the
-// per-object thread times of a full frame of a generated 100,000-object scene (1024 x 768,
-// Mesa llvmpipe); the quadrics and solids have fixed tessellations, a surface costs about in
-// proportion to its control points. Only the balance of the parts depends on them.
+// the kinds differ fiftyfold, so a scene whose kinds are not spread evenly over the window
+// would be cut badly by counting objects. Only the balance of the parts depends on it.
 double CostBeforeMeasured(const Box& obj) {
-    const std::type_info& kind = typeid(obj);
-    if (kind == typeid(BEZIER) || kind == typeid(NURBS)) {
-        const ControlPoint* points = static_cast<const Surface&>(obj).GetCtrlPoints();
-        const double count = points ? static_cast<double>(points->GetCount()) : 0.0;
-        return kind == typeid(BEZIER) ? 100.0 + 5.5 * count : 45.0 + 2.3 * count;
-    }
-    struct KindCost {
-        const std::type_info& kind;
-        double cost;
-    };
-    static const KindCost kCosts[] = {
-        {typeid(Teapot), 820.0},
-        {typeid(Sphere), 530.0},
-        {typeid(Cylinder), 480.0},
-        {typeid(Cone), 480.0},
-        {typeid(Torus), 48.0},
-        {typeid(Text), 38.0},
-        {typeid(Icosahedron), 26.0},
-        {typeid(Dodecahedron), 23.0},
-        {typeid(RombicDodecahedron), 23.0},
-        {typeid(Octahedron), 18.0},
-        {typeid(Tetrahedron), 15.0},
-    };
-    for (const KindCost& k : kCosts)
-        if (k.kind == kind)
-            return k.cost;
-    return 50.0;  // the axis, and anything else: a few lines
+    const ShapeKind* kind = ShapeKinds::Of(obj);
+    if (!kind)
+        return 50.0;  // the axis, and anything else: a few lines
+    double points = 0.0;
+    if (kind->costPerPoint != 0.0)
+        if (const ControlPoint* list = static_cast<const Surface&>(obj).GetCtrlPoints())
+            points = static_cast<double>(list->GetCount());
+    return kind->cost + kind->costPerPoint * points;
 }
 
 // The calling thread's processor time in seconds.
@@ -527,7 +502,7 @@ void ParallelFrame::Start() {
     }
     // Prepared here, as a frame's scene is, and afterwards only read by the workers.
     pool.warmup = std::make_unique<World>(nullptr, nullptr);
-    SceneMix::Append(*pool.warmup, 20 * SceneMix::kKinds);
+    SceneMix::Append(*pool.warmup, 20 * static_cast<int>(ShapeKinds::All().size()));
     pool.warmup->PrepareFrame();
     const std::string name = m_Display;
     for (int i = 0; i < pool.count; ++i) {

@@ -11,7 +11,9 @@ namespace Commands {
 
 // World::OnMenu. The program's own numbers; cut, copy, paste and delete are the toolkit's
 // standard identifiers, the transform item is the context menu's own. Any other code
-// (7 to 10 among them) does nothing.
+// (7 to 10 among them) does nothing. The codes that make a shape or surface are the kind
+// table's (scene/ShapeKinds), which OnMenu looks them up in; their names here are for the
+// callers that send one kind's code, and the command codes test holds them to the table.
 enum Menu : int {
     NewNurbs = 1,
     NewBezier = 2,

@@ -5,13 +5,12 @@
 #include "scene/PickVolume.h"
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "shapes/Quadric.h"
+#include "objects/Object.h"
+#include "scene/ShapeKinds.h"
 #include "surfaces/CtrlPoint.h"
 #include "surfaces/Surface.h"
 
@@ -28,40 +27,12 @@ double Hypot(double a, double b) {
     return std::sqrt(a * a + b * b);
 }
 
-// Stroke length of the bytes as Textout::Print draws them: every byte one glyph on one line
-// (glutStrokeLength would break lines at '\n'), each advance rounded up.
-double StrokeLength(const std::string& bytes) {
-    double length = 0.0;
-    for (unsigned char c : bytes)
-        length += glutStrokeWidth(GLUT_STROKE_ROMAN, c) + 1.0;
-    return length;
-}
-
 }  // namespace
 
 double PickVolume::ShapeRadius(const Box& shape) {
-    const double w = std::fabs(shape.m_w);
-    if (dynamic_cast<const Sphere*>(&shape))
-        return w;
-    if (dynamic_cast<const Cylinder*>(&shape) || dynamic_cast<const Cone*>(&shape))
-        return Hypot(shape.m_w, shape.m_h);
-    if (dynamic_cast<const Teapot*>(&shape))
-        return PickVolume::kTeapotRadius * w;
-    if (dynamic_cast<const Dodecahedron*>(&shape))
-        return PickVolume::kDodecahedronRadius * w;
-    if (dynamic_cast<const Tetrahedron*>(&shape) || dynamic_cast<const Octahedron*>(&shape) ||
-        dynamic_cast<const Icosahedron*>(&shape) || dynamic_cast<const RombicDodecahedron*>(&shape))
-        return PickVolume::kUnitSolidRadius * w;
-    if (const auto* torus = dynamic_cast<const Torus*>(&shape))
-        return std::fabs(torus->m_ScaleW) + std::fabs(torus->m_ScaleH);
-    if (const auto* text = dynamic_cast<const Text*>(&shape)) {
-        const double x = std::max(-PickVolume::kStrokeLeft,
-                                  StrokeLength(text->GetBytes()) - PickVolume::kStrokeLeft);
-        const double y = std::max(-PickVolume::kStrokeBottom, PickVolume::kStrokeTop);
-        return Hypot(x * std::fabs(text->m_ScaleW), y * std::fabs(text->m_ScaleH));
-    }
-    // A kind this table does not know is never culled.
-    return HUGE_VAL;
+    const ShapeKind* kind = ShapeKinds::Of(shape);
+    // A kind the table gives no radius is never culled.
+    return kind && kind->radius ? kind->radius(shape) : HUGE_VAL;
 }
 
 bool PickVolume::Capture() {

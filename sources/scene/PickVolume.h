@@ -20,8 +20,8 @@ public:
     // False only when the sphere lies wholly outside the volume; a non-number never culls.
     bool MayHit(const PickBound& b) const;
 
-    // Radius about the shown position of everything a shape's Draw emits; infinite for a
-    // kind this table does not know.
+    // Radius about the shown position of everything a shape's Draw emits (its kind's, from
+    // ShapeKinds); infinite for a kind that gives none.
     static double ShapeRadius(const Box& shape);
     // What a shape draws in the pass: the shape about its shown position and its 2 x 2 handle.
     static PickBound ShapeBound(const Box& shape);

@@ -2,9 +2,12 @@
 // constructors and setters so that documents and frames are real.
 #include "scene/SceneMix.h"
 
+#include <cstddef>
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include "scene/ShapeKinds.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
 #include "surfaces/BezierNurbs.h"
@@ -45,7 +48,7 @@ void Place(Quadric& shape, Random& r) {
     Paint(shape, r);
 }
 
-Box* MakeSurface(Surface* surface, World& world, Random& r) {
+void MakeSurface(Surface* surface, World& world, Random& r) {
     surface->SetCtrlPoints(new ControlPoint);
     const int count = r.Int(8, 64);
     const float x0 = r.In(-26.0f, 22.0f), y0 = r.In(-26.0f, 22.0f);
@@ -58,69 +61,40 @@ Box* MakeSurface(Surface* surface, World& world, Random& r) {
     }
     surface->ProcessCtrlPoints();
     Paint(*surface, r);
-    return surface;
 }
 
-Box* Make(int kind, World& world, Random& r) {
-    const unsigned int name = world.m_NextName++;
+Box* Make(const ShapeKind& kind, World& world, Random& r) {
+    Box* obj = kind.make(world.m_NextName++);
     const float size = r.In(0.3f, 1.5f);
-    auto one = [&](OneDimension* shape) {
-        shape->ChangeDimensions(size);
-        Place(*shape, r);
-        return shape;
-    };
-    auto two = [&](TwoDimension* shape, float a, float b) {
-        shape->ChangeDimensions(a, b);
-        Place(*shape, r);
-        return shape;
-    };
-    switch (kind) {
-        case 0:
-            return one(new Sphere(name));
-        case 1:
-            return two(new Cylinder(name), size, 2.0f * size);
-        case 2:
-            return two(new Cone(name), size, 2.0f * size);
-        case 3:
-            return one(new Teapot(name));
-        case 4:
-            return one(new Tetrahedron(name));
-        case 5:
-            return one(new Octahedron(name));
-        case 6:
-            return one(new Dodecahedron(name));
-        case 7:
-            return one(new Icosahedron(name));
-        case 8:
-            return one(new RombicDodecahedron(name));
-        case 9:
-            return two(new Torus(name), 0.5f * size, 2.0f * size);
-        case 10: {
-            auto* text = new Text(name);
-            text->SetText(wxString::Format("Zorv <%u> & co", name));
-            return two(text, size, size);
-        }
-        case 11:
-            return MakeSurface(new BEZIER(64, name), world, r);
-        default: {
-            auto* nurbs = new NURBS(64, name);
-            MakeSurface(nurbs, world, r);
+    if (Surface* surface = dynamic_cast<Surface*>(obj)) {
+        MakeSurface(surface, world, r);
+        if (NURBS* nurbs = dynamic_cast<NURBS*>(obj)) {
             // As the first frame leaves a surface drawn from whole rows of eight.
             const int rows = static_cast<int>(nurbs->GetCtrlPoints()->GetCount()) / 8;
             nurbs->m_UpToRender = static_cast<unsigned int>(8 * rows);
             nurbs->m_OldCount = 8 * rows;
             nurbs->GenerateKnots();
-            return nurbs;
         }
+        return obj;
     }
+    if (Text* text = dynamic_cast<Text*>(obj))
+        text->SetText(wxString::Format("Zorv <%u> & co", text->GetName()));
+    if (TwoDimension* two = dynamic_cast<TwoDimension*>(obj))
+        two->ChangeDimensions(kind.mix[0] * size, kind.mix[1] * size);
+    else if (OneDimension* one = dynamic_cast<OneDimension*>(obj))
+        one->ChangeDimensions(kind.mix[0] * size);
+    if (Quadric* shape = dynamic_cast<Quadric*>(obj))
+        Place(*shape, r);
+    return obj;
 }
 
 }  // namespace
 
 void Append(World& world, int n, unsigned int seed) {
     Random r(seed);
+    const ShapeKinds::Table& kinds = ShapeKinds::All();
     for (int i = 0; i < n; ++i)
-        world.m_Objects->Append(Make(i % kKinds, world, r));
+        world.m_Objects->Append(Make(kinds[static_cast<std::size_t>(i) % kinds.size()], world, r));
 }
 
 void AppendOfKind(World& world, int n, int kind, unsigned int seed) {

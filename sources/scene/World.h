@@ -27,6 +27,7 @@ class Axis;
 class Box;
 class CtrlPoint;
 class OneDimension;
+struct ShapeKind;
 class TwoDimension;
 
 class World {
@@ -236,8 +237,8 @@ private:
     void SpinCommand(float dx, float dy, const char* format, const char* message);
     void RotateSceneBy(float dx, float dy);
     void ZoomBy(float step, const char* message);
-    void AddShape(Box* shape, const char* message);
-    void AddSurface(Box* surface);
+    // A new object of kind, made by the kind's command: selected and appended.
+    void AddObject(Box* obj, const ShapeKind& kind);
 
     // The view size for placing a pasted object: the size seen at the last mouse motion,
     // or the canvas's current size when no motion has reached the scene yet.

@@ -11,9 +11,11 @@
 #include "document/DocumentText.h"
 #include "scene/Axis.h"
 #include "scene/Commands.h"
+#include "scene/ShapeKinds.h"
 #include "scene/World.h"
 #include "shapes/Quadric.h"
-#include "surfaces/BezierNurbs.h"
+#include "surfaces/ControlPoint.h"
+#include "surfaces/Surface.h"
 
 namespace {
 
@@ -23,9 +25,6 @@ constexpr float kZoomLimit = 250.0f;
 constexpr float kSpinStep = 5.0f;
 constexpr float kSceneStep = 2.0f;
 
-const char* const kDimensions = "Change dimensions or move";
-const char* const kDimension = "Change dimension or move";
-
 // Formats of field 2 after a spin; the width-only X format is what the Y+ commands show.
 const char* const kAnglesComma = "X-angle = %.3f, Y-angle = %.3f";
 const char* const kAnglesCommaWide = "X-angle = %3.f, Y-angle = %.3f";
@@ -33,73 +32,31 @@ const char* const kAnglesColons = "X-angle = %.3f :: Y-angle = %.3f";
 
 }  // namespace
 
-void World::AddShape(Box* shape, const char* message) {
+void World::AddObject(Box* obj, const ShapeKind& kind) {
     const SelectionTouch touch(*this);
-    m_SelObject = shape;
-    AppendObject(shape);
-    m_Index.Append(shape);
-    if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
+    m_SelObject = obj;
+    // A surface starts with an empty list of control points; a shape stands at the view's
+    // centre with its kind's size.
+    if (Surface* surface = dynamic_cast<Surface*>(obj))
+        surface->SetCtrlPoints(new ControlPoint);
+    AppendObject(obj);
+    m_Index.Append(obj);
+    if (Quadric* quadric = dynamic_cast<Quadric*>(obj))
         quadric->ChangeCoords(m_CenterX, m_CenterY, 1.0f);
-    // Initial sizes: cylinder and cone 2 x 5, torus 2 x 2, every other shape 2.
-    if (dynamic_cast<Torus*>(shape))
-        static_cast<TwoDimension*>(shape)->ChangeDimensions(2.0f, 2.0f);
-    else if (TwoDimension* two = dynamic_cast<TwoDimension*>(shape))
-        two->ChangeDimensions(2.0f, 5.0f);
-    else if (OneDimension* one = dynamic_cast<OneDimension*>(shape))
-        one->ChangeDimensions(2.0f);
-    SetStatus(message, 4);
-    m_KeepStatus = true;
-}
-
-void World::AddSurface(Box* surface) {
-    const SelectionTouch touch(*this);
-    m_SelObject = surface;
-    if (Surface* s = dynamic_cast<Surface*>(surface))
-        s->SetCtrlPoints(new ControlPoint);
-    AppendObject(surface);
-    m_Index.Append(surface);
-    SetStatus("Add control points", 4);
+    if (TwoDimension* two = dynamic_cast<TwoDimension*>(obj))
+        two->ChangeDimensions(kind.size[0], kind.size[1]);
+    else if (OneDimension* one = dynamic_cast<OneDimension*>(obj))
+        one->ChangeDimensions(kind.size[0]);
+    SetStatus(kind.status, 4);
     m_KeepStatus = true;
 }
 
 void World::OnMenu(int code) {
+    if (const ShapeKind* kind = ShapeKinds::ForCommand(code)) {
+        AddObject(kind->make(TakeName()), *kind);
+        return;
+    }
     switch (code) {
-        case Commands::NewNurbs:
-            AddSurface(new NURBS(Surface::kSceneLimit, TakeName()));
-            break;
-        case Commands::NewBezier:
-            AddSurface(new BEZIER(Surface::kSceneLimit, TakeName()));
-            break;
-        case Commands::NewCylinder:
-            AddShape(new Cylinder(TakeName()), kDimensions);
-            break;
-        case Commands::NewSphere:
-            AddShape(new Sphere(TakeName()), kDimensions);
-            break;
-        case Commands::NewCone:
-            AddShape(new Cone(TakeName()), kDimension);
-            break;
-        case Commands::NewTeapot:
-            AddShape(new Teapot(TakeName()), kDimension);
-            break;
-        case Commands::NewTetrahedron:
-            AddShape(new Tetrahedron(TakeName()), kDimension);
-            break;
-        case Commands::NewOctahedron:
-            AddShape(new Octahedron(TakeName()), kDimension);
-            break;
-        case Commands::NewDodecahedron:
-            AddShape(new Dodecahedron(TakeName()), kDimension);
-            break;
-        case Commands::NewIcosahedron:
-            AddShape(new Icosahedron(TakeName()), kDimension);
-            break;
-        case Commands::NewRhombicDodecahedron:
-            AddShape(new RombicDodecahedron(TakeName()), kDimension);
-            break;
-        case Commands::NewTorus:
-            AddShape(new Torus(TakeName()), kDimension);
-            break;
         case Commands::Undo:
         case Commands::Redo:
             OnDoUndoRedo();
@@ -147,8 +104,9 @@ void World::OnText(const wxString& entered) {
     m_Index.Append(shape);
     shape->SetText(text);
     shape->ChangeCoords(0.0f, 0.0f, 1.0f);
-    shape->ChangeDimensions(2.0f, 2.0f);
-    SetStatus(kDimension, 4);
+    const ShapeKind& kind = *ShapeKinds::Of(*shape);
+    shape->ChangeDimensions(kind.size[0], kind.size[1]);
+    SetStatus(kind.status, 4);
     m_KeepStatus = true;
 }
 
@@ -272,39 +230,11 @@ bool World::OnKeyDown(int key) {
 }
 
 wxString World::SelectorEntry(const Box& box) {
-    Box* obj = const_cast<Box*>(&box);
-    if (obj->GetName() == Axis::kName)
+    if (box.GetName() == Axis::kName)
         return wxGetTranslation("Coordinate system::99999999");
-    // The first matching type names the entry; the rhombic label is spelled with an h.
-    const char* label = nullptr;
-    if (dynamic_cast<Cone*>(obj))
-        label = "Cone";
-    else if (dynamic_cast<Sphere*>(obj))
-        label = "Sphere";
-    else if (dynamic_cast<Cylinder*>(obj))
-        label = "Cylinder";
-    else if (dynamic_cast<Teapot*>(obj))
-        label = "Teapot";
-    else if (dynamic_cast<NURBS*>(obj))
-        label = "NURBS";
-    else if (dynamic_cast<BEZIER*>(obj))
-        label = "BEZIER";
-    else if (dynamic_cast<Text*>(obj))
-        label = "Text";
-    else if (dynamic_cast<Tetrahedron*>(obj))
-        label = "Tetrahedron";
-    else if (dynamic_cast<Octahedron*>(obj))
-        label = "Octahedron";
-    else if (dynamic_cast<Dodecahedron*>(obj))
-        label = "Dodecahedron";
-    else if (dynamic_cast<Icosahedron*>(obj))
-        label = "Icosahedron";
-    else if (dynamic_cast<RombicDodecahedron*>(obj))
-        label = "RhombicDodecahedron";
-    else if (dynamic_cast<Torus*>(obj))
-        label = "Torus";
-    wxString entry = label ? wxGetTranslation(label) : wxString();
-    entry << "::" << Tool::Math::ConvertNumber<int>(static_cast<int>(obj->GetName()));
+    const ShapeKind* kind = ShapeKinds::Of(box);
+    wxString entry = kind ? wxGetTranslation(kind->label) : wxString();
+    entry << "::" << Tool::Math::ConvertNumber<int>(static_cast<int>(box.GetName()));
     return entry;
 }
 

@@ -21,9 +21,9 @@
 #include "document/DocumentParse.h"
 #include "document/DocumentText.h"
 #include "document/Utf8.h"
+#include "scene/ShapeKinds.h"
 #include "scene/World.h"
-#include "shapes/Quadric.h"
-#include "surfaces/BezierNurbs.h"
+#include "surfaces/Surface.h"
 
 namespace {
 
@@ -43,35 +43,10 @@ void ReadObject(Document::Node* element, unsigned int& name, Objects& objects) {
 
     const std::string_view form(attribute->value(), attribute->value_size());
     const unsigned int n = name++;
-    Box* obj = nullptr;
-    if (form == "Cylinder")
-        obj = new Cylinder(n);
-    else if (form == "Sphere")
-        obj = new Sphere(n);
-    else if (form == "Cone")
-        obj = new Cone(n);
-    else if (form == "Teapot")
-        obj = new Teapot(n);
-    else if (form == "Text")
-        obj = new Text(n);
-    else if (form == "Tetrahedron")
-        obj = new Tetrahedron(n);
-    else if (form == "Octahedron")
-        obj = new Octahedron(n);
-    else if (form == "Dodecahedron")
-        obj = new Dodecahedron(n);
-    else if (form == "Icosahedron")
-        obj = new Icosahedron(n);
-    else if (form == "RombicDodecahedron")
-        obj = new RombicDodecahedron(n);
-    else if (form == "Torus")
-        obj = new Torus(n);
-    else if (form == "Nurbs")
-        obj = new NURBS(Surface::kSceneLimit, n);
-    else if (form == "Bezier")
-        obj = new BEZIER(Surface::kSceneLimit, n);
-    else
+    const ShapeKind* kind = ShapeKinds::ForForm(form);
+    if (!kind)
         throw Document::Error("unknown form value");
+    Box* obj = kind->make(n);
     objects.emplace_back(obj);
 
     if (Surface* surface = dynamic_cast<Surface*>(obj)) {
