@@ -2,8 +2,13 @@
 // names, so this table is the one place that says which number each name stands for.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <wx/defs.h>
+
 #include "main/WindowIds.h"
 #include "scene/Commands.h"
+#include "scene/ShapeKinds.h"
 
 TEST(CommandCodes, EveryNameHasItsNumber) {
     struct Pin {
@@ -89,4 +94,82 @@ TEST(CommandCodes, EveryNameHasItsNumber) {
     };
     for (const Pin& pin : pins)
         EXPECT_EQ(pin.value, pin.number) << pin.name;
+}
+
+// The kind table gives the codes of the commands that make a shape or surface and the
+// identifiers of the Surface menu's items: the names stand for the same numbers, and no
+// kind's number is another command's or window's.
+TEST(CommandCodes, EveryKindsCommandAndItemAreItsNames) {
+    struct Named {
+        const char* form;
+        int code, item;
+    } named[] = {
+        {"Nurbs", Commands::NewNurbs, WindowId::Nurbs},
+        {"Bezier", Commands::NewBezier, WindowId::Bezier},
+        {"Cylinder", Commands::NewCylinder, WindowId::Cylinder},
+        {"Sphere", Commands::NewSphere, WindowId::Sphere},
+        {"Cone", Commands::NewCone, WindowId::Cone},
+        {"Teapot", Commands::NewTeapot, WindowId::Teapot},
+        {"Tetrahedron", Commands::NewTetrahedron, WindowId::Tetrahedron},
+        {"Octahedron", Commands::NewOctahedron, WindowId::Octahedron},
+        {"Dodecahedron", Commands::NewDodecahedron, WindowId::Dodecahedron},
+        {"Icosahedron", Commands::NewIcosahedron, WindowId::Icosahedron},
+        {"RombicDodecahedron", Commands::NewRhombicDodecahedron, WindowId::RhombicDodecahedron},
+        {"Torus", Commands::NewTorus, WindowId::Torus},
+    };
+    for (const Named& n : named) {
+        const ShapeKind* kind = ShapeKinds::ForForm(n.form);
+        ASSERT_NE(kind, nullptr) << n.form;
+        EXPECT_EQ(kind->command, n.code) << n.form;
+        EXPECT_EQ(kind->menuId, n.item) << n.form;
+    }
+    const std::set<int> otherCodes = {Commands::Undo,
+                                      Commands::Redo,
+                                      Commands::Cut,
+                                      Commands::Copy,
+                                      Commands::Paste,
+                                      Commands::Delete,
+                                      Commands::TransformQuadric,
+                                      Commands::ClipCopy,
+                                      Commands::ClipPaste,
+                                      Commands::ClipCut};
+    const std::set<int> otherItems = {wxID_OPEN,
+                                      wxID_CLOSE,
+                                      wxID_NEW,
+                                      wxID_SAVE,
+                                      wxID_SAVEAS,
+                                      wxID_UNDO,
+                                      wxID_REDO,
+                                      wxID_HELP,
+                                      wxID_ABOUT,
+                                      wxID_CUT,
+                                      wxID_COPY,
+                                      wxID_PASTE,
+                                      wxID_DELETE,
+                                      WindowId::TransformQuadric,
+                                      WindowId::ExportJpeg,
+                                      WindowId::ExportPng,
+                                      WindowId::ExportBmp,
+                                      WindowId::ExportObj,
+                                      WindowId::ExportStl,
+                                      WindowId::Text,
+                                      WindowId::Color,
+                                      WindowId::AlphaSlider,
+                                      WindowId::ObjectSelector,
+                                      WindowId::SplashTimer,
+                                      WindowId::Credits};
+    std::set<int> codes, items;
+    for (const ShapeKind& kind : ShapeKinds::All()) {
+        if (kind.command == 0) {  // text: its own command, no Surface menu item
+            EXPECT_EQ(kind.menuId, 0) << kind.form;
+            EXPECT_EQ(kind.menuText, nullptr) << kind.form;
+            continue;
+        }
+        EXPECT_TRUE(codes.insert(kind.command).second) << kind.form;
+        EXPECT_TRUE(items.insert(kind.menuId).second) << kind.form;
+        EXPECT_EQ(otherCodes.count(kind.command), 0u) << kind.form;
+        EXPECT_EQ(otherItems.count(kind.menuId), 0u) << kind.form;
+        EXPECT_EQ(ShapeKinds::ForCommand(kind.command), &kind) << kind.form;
+        EXPECT_NE(kind.menuText, nullptr) << kind.form;
+    }
 }
