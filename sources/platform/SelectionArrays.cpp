@@ -193,24 +193,25 @@ void GLAPIENTRY glEnd() {
 }
 
 // Each vertex call: collected as (x, y, z, w) with OpenGL's defaults for what it leaves out,
-// converted to float as immediate mode converts it.
-#define ZORV_VERTEX(name, params, x, y, z, w, args)                                        \
+// converted to float as immediate mode converts it; outside the pass handed on with its own
+// arguments (the macros' last ones).
+#define ZORV_VERTEX(name, params, x, y, z, w, ...)                                         \
     void GLAPIENTRY name params {                                                          \
         if (t_Collecting) {                                                                \
             Put(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z), \
                 static_cast<GLfloat>(w));                                                  \
             return;                                                                        \
         }                                                                                  \
-        ZORV_NEXT(name) args;                                                              \
+        ZORV_NEXT(name)(__VA_ARGS__);                                                      \
     }
 
-#define ZORV_VERTEX_TYPE(suffix, T)                                                \
-    ZORV_VERTEX(glVertex2##suffix, (T x, T y), x, y, 0, 1, (x, y))                 \
-    ZORV_VERTEX(glVertex3##suffix, (T x, T y, T z), x, y, z, 1, (x, y, z))         \
-    ZORV_VERTEX(glVertex4##suffix, (T x, T y, T z, T w), x, y, z, w, (x, y, z, w)) \
-    ZORV_VERTEX(glVertex2##suffix##v, (const T* v), v[0], v[1], 0, 1, (v))         \
-    ZORV_VERTEX(glVertex3##suffix##v, (const T* v), v[0], v[1], v[2], 1, (v))      \
-    ZORV_VERTEX(glVertex4##suffix##v, (const T* v), v[0], v[1], v[2], v[3], (v))
+#define ZORV_VERTEX_TYPE(suffix, T)                                              \
+    ZORV_VERTEX(glVertex2##suffix, (T x, T y), x, y, 0, 1, x, y)                 \
+    ZORV_VERTEX(glVertex3##suffix, (T x, T y, T z), x, y, z, 1, x, y, z)         \
+    ZORV_VERTEX(glVertex4##suffix, (T x, T y, T z, T w), x, y, z, w, x, y, z, w) \
+    ZORV_VERTEX(glVertex2##suffix##v, (const T* v), v[0], v[1], 0, 1, v)         \
+    ZORV_VERTEX(glVertex3##suffix##v, (const T* v), v[0], v[1], v[2], 1, v)      \
+    ZORV_VERTEX(glVertex4##suffix##v, (const T* v), v[0], v[1], v[2], v[3], v)
 
 ZORV_VERTEX_TYPE(f, GLfloat)
 ZORV_VERTEX_TYPE(d, GLdouble)
@@ -218,25 +219,25 @@ ZORV_VERTEX_TYPE(i, GLint)
 ZORV_VERTEX_TYPE(s, GLshort)
 
 // Calls that make vertices inside OpenGL: the open primitive is handed over first.
-#define ZORV_HAND_OVER(name, params, args) \
-    void GLAPIENTRY name params {          \
-        if (t_Collecting)                  \
-            HandOver();                    \
-        ZORV_NEXT(name) args;              \
+#define ZORV_HAND_OVER(name, params, ...) \
+    void GLAPIENTRY name params {         \
+        if (t_Collecting)                 \
+            HandOver();                   \
+        ZORV_NEXT(name)(__VA_ARGS__);     \
     }
 
-ZORV_HAND_OVER(glEvalCoord1f, (GLfloat u), (u))
-ZORV_HAND_OVER(glEvalCoord1d, (GLdouble u), (u))
-ZORV_HAND_OVER(glEvalCoord1fv, (const GLfloat* u), (u))
-ZORV_HAND_OVER(glEvalCoord1dv, (const GLdouble* u), (u))
-ZORV_HAND_OVER(glEvalCoord2f, (GLfloat u, GLfloat v), (u, v))
-ZORV_HAND_OVER(glEvalCoord2d, (GLdouble u, GLdouble v), (u, v))
-ZORV_HAND_OVER(glEvalCoord2fv, (const GLfloat* u), (u))
-ZORV_HAND_OVER(glEvalCoord2dv, (const GLdouble* u), (u))
-ZORV_HAND_OVER(glEvalPoint1, (GLint i), (i))
-ZORV_HAND_OVER(glEvalPoint2, (GLint i, GLint j), (i, j))
-ZORV_HAND_OVER(glArrayElement, (GLint i), (i))
-ZORV_HAND_OVER(glCallList, (GLuint list), (list))
-ZORV_HAND_OVER(glCallLists, (GLsizei n, GLenum type, const void* lists), (n, type, lists))
+ZORV_HAND_OVER(glEvalCoord1f, (GLfloat u), u)
+ZORV_HAND_OVER(glEvalCoord1d, (GLdouble u), u)
+ZORV_HAND_OVER(glEvalCoord1fv, (const GLfloat* u), u)
+ZORV_HAND_OVER(glEvalCoord1dv, (const GLdouble* u), u)
+ZORV_HAND_OVER(glEvalCoord2f, (GLfloat u, GLfloat v), u, v)
+ZORV_HAND_OVER(glEvalCoord2d, (GLdouble u, GLdouble v), u, v)
+ZORV_HAND_OVER(glEvalCoord2fv, (const GLfloat* u), u)
+ZORV_HAND_OVER(glEvalCoord2dv, (const GLdouble* u), u)
+ZORV_HAND_OVER(glEvalPoint1, (GLint i), i)
+ZORV_HAND_OVER(glEvalPoint2, (GLint i, GLint j), i, j)
+ZORV_HAND_OVER(glArrayElement, (GLint i), i)
+ZORV_HAND_OVER(glCallList, (GLuint list), list)
+ZORV_HAND_OVER(glCallLists, (GLsizei n, GLenum type, const void* lists), n, type, lists)
 
 }  // extern "C"

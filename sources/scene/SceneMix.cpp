@@ -53,8 +53,9 @@ void MakeSurface(Surface* surface, World& world, Random& r) {
     const int count = r.Int(8, 64);
     const float x0 = r.In(-26.0f, 22.0f), y0 = r.In(-26.0f, 22.0f);
     for (int i = 0; i < count; ++i) {
-        const float x = x0 + 0.5f * static_cast<float>(i % Surface::kGridSide) + r.In(0, 0.2f);
-        const float y = y0 + 0.5f * static_cast<float>(i / Surface::kGridSide) + r.In(0, 0.2f);
+        const int column = i % Surface::kGridSide, row = i / Surface::kGridSide;
+        const float x = x0 + 0.5f * static_cast<float>(column) + r.In(0, 0.2f);
+        const float y = y0 + 0.5f * static_cast<float>(row) + r.In(0, 0.2f);
         surface->GetCtrlPoints()->Append(
             new CtrlPoint(world.m_NextName++, x, y, 1.0f, 0.0f, 0.0f, 0.5f, 0.5f));
         surface->Increment();
