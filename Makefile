@@ -1,6 +1,7 @@
 # ZORVShape — the two commands a fresh Debian 12 machine needs: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 TIDY_BUILD ?= build-tidy
@@ -20,7 +21,7 @@ MAKEFLAGS += --no-print-directory
 # A build step whose output goes to a log that is shown only when the step fails (V=1: shown).
 QUIET = ./scripts/quiet.sh
 
-.PHONY: all deps deps-run editor build asan run install package test test-fast bench guibench fuzz \
+.PHONY: all deps deps-run editor build asan tsan run install package test test-fast bench guibench fuzz \
         valgrind clean format format-check tidy
 
 all: build
@@ -54,6 +55,19 @@ asan: deps
 	  $(STRICT_FLAGS) $(if $(CI),-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON,) $(CMAKE_FLAGS)
 	@$(QUIET) $(ASAN_BUILD)/logs/build.log "building $(ASAN_BUILD)" cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The suites that run the frame pool's threads (ZORV_TSAN_TEST_DIRS in tests/CMakeLists.txt), in
+# a ThreadSanitizer build of only what they need (the model, the tests' support and those
+# suites), and run there. TSan's shadow memory wants the address layout of at most 28 bits of
+# mmap randomisation; a kernel with more (vm.mmap_rnd_bits = 32) makes it fail at start
+# ("unexpected memory mapping"). Run without address randomisation (setarch -R), the suites
+# get the layout it expects on any kernel.
+tsan: deps
+	@$(QUIET) $(TSAN_BUILD)/logs/configure.log "configuring $(TSAN_BUILD)" \
+	  cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TSAN=ON -DZORV_TESTS=ON \
+	  $(STRICT_FLAGS) $(CMAKE_FLAGS)
+	@$(QUIET) $(TSAN_BUILD)/logs/build.log "building $(TSAN_BUILD)" cmake --build $(TSAN_BUILD) -j $(JOBS)
+	$(TEST_ENV) setarch -R $(CTEST) --test-dir $(TSAN_BUILD)
+
 run: editor
 	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/zorvshape; else \
 	  echo "make run: DISPLAY is not set, so the editor runs on a virtual X display (Xvfb) and nothing will be visible; set DISPLAY (e.g. DISPLAY=:0 make run) to see it."; \
@@ -73,7 +87,8 @@ package: editor
 	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
 	cd $(BUILD) && cpack -G DEB
 
-# Every test, in the plain build and in the sanitizer build. Each suite runs on a virtual
+# Every test, in the plain build and in the sanitizer build; in CI also the ThreadSanitizer
+# build's suites, the clang-tidy checks and a bounded fuzz run. Each suite runs on a virtual
 # display of its own (scripts/own-display.sh), JOBS suites at a time; the suites that open
 # windows take turns.
 CTEST = ctest --output-on-failure -j $(JOBS)
@@ -88,6 +103,7 @@ test: build asan
 	$(TEST_ENV) $(CTEST) --test-dir $(BUILD)
 	$(TEST_ENV) ASAN_OPTIONS=$(ASAN_TEST_OPTIONS) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(ASAN_BUILD)
+	@if [ -n "$$CI" ]; then $(MAKE) --no-print-directory tsan && $(MAKE) --no-print-directory tidy; fi
 	@if [ -n "$$CI" ] && [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${CI_FUZZ_SECONDS:-30}; fi
 
 # Only the plain build: quicker while working.
@@ -130,12 +146,14 @@ format-check:
 # The bug-prone and performance checks of .clang-tidy over the program's sources. Its own
 # build tree: clang-tidy cannot read the compiler's precompiled headers.
 tidy: deps
-	cmake -S . -B $(TIDY_BUILD) -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
-	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS) > /dev/null
-	run-clang-tidy -p $(TIDY_BUILD) -j $(JOBS) -quiet '$(CURDIR)/sources/'
+	@$(QUIET) $(TIDY_BUILD)/logs/configure.log "configuring $(TIDY_BUILD)" \
+	  cmake -S . -B $(TIDY_BUILD) -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS)
+	@$(QUIET) $(TIDY_BUILD)/logs/tidy.log "checking the sources with clang-tidy" \
+	  run-clang-tidy -p $(TIDY_BUILD) -j $(JOBS) -quiet '$(CURDIR)/sources/'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD)
 
 # ---- Installing, removing and the list of targets ----
 # What `make install` and `make package` build before they install.
@@ -148,14 +166,15 @@ uninstall:
 
 # One line for each target, in this order (README.md lists the same lines; tests/install
 # checks that every target of this file is here and that the README agrees).
-HELP_TARGETS = all run editor build asan test test-fast deps deps-run install uninstall package \
+HELP_TARGETS = all run editor build asan tsan test test-fast deps deps-run install uninstall package \
   bench-build bench guibench fuzz valgrind format format-check tidy clean help
 HELP_all = the same as build
 HELP_run = install what the editor needs, build only the editor and start it
 HELP_editor = build only the editor (no tests, no debug information in a fresh tree)
 HELP_build = the plain build with tests and benchmarks in build/ (RelWithDebInfo)
 HELP_asan = the AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
-HELP_test = every test suite in both builds (and the fuzzer in CI)
+HELP_tsan = the suites of the frame pool under ThreadSanitizer in build-tsan/, built and run
+HELP_test = every test suite in both builds (in CI also tsan, tidy and the fuzzer)
 HELP_test-fast = every test suite in the plain build only
 HELP_deps = install every package the tests, benchmarks, fuzzer and package need
 HELP_deps-run = install only the packages the editor needs

@@ -1,5 +1,6 @@
 // The numbers behind the command names and window identifiers: every other file uses the
-// names, so this table is the one place that says which number each name stands for.
+// names (or, for the commands that make a shape, the kind table), so these tests are the one
+// place that says which number each name stands for.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -39,6 +39,7 @@
 #include "render/OffscreenTarget.h"
 #include "scene/Commands.h"
 #include "scene/SceneMix.h"
+#include "scene/ShapeKinds.h"
 #include "scene/World.h"
 
 extern char** environ;
@@ -181,7 +182,7 @@ Picture ReadPng(const wxString& path) {
 // A scene of every object kind, twice over, saved through the program's own save path.
 wxString SaveMix(const TempDir& dir) {
     World world(nullptr, nullptr);
-    SceneMix::Append(world, 2 * SceneMix::kKinds);
+    SceneMix::Append(world, 2 * static_cast<int>(ShapeKinds::All().size()));
     Document::Utf8Text line;
     wxString reason;
     const wxString path = dir.File("mix.xml");
