@@ -64,8 +64,8 @@ double CostBeforeMeasured(const Box& obj) {
     if (!kind)
         return 50.0;  // the axis, and anything else: a few lines
     double points = 0.0;
-    if (kind->costPerPoint != 0.0)
-        if (const ControlPoint* list = static_cast<const Surface&>(obj).GetCtrlPoints())
+    if (const auto* surface = dynamic_cast<const Surface*>(&obj))
+        if (const ControlPoint* list = surface->GetCtrlPoints())
             points = static_cast<double>(list->GetCount());
     return kind->cost + kind->costPerPoint * points;
 }
