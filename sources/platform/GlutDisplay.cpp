@@ -167,6 +167,7 @@ bool GlutDisplay::Init(const char* program, int timeoutMs, void (*onFatal)(const
         args.push_back(name);
     }
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
