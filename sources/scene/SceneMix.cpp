@@ -100,8 +100,9 @@ void Append(World& world, int n, unsigned int seed) {
 
 void AppendOfKind(World& world, int n, int kind, unsigned int seed) {
     Random r(seed);
+    const ShapeKind& of = ShapeKinds::All()[static_cast<std::size_t>(kind)];
     for (int i = 0; i < n; ++i)
-        world.m_Objects->Append(Make(kind, world, r));
+        world.m_Objects->Append(Make(of, world, r));
 }
 
 }  // namespace SceneMix

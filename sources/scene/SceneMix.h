@@ -12,7 +12,7 @@ namespace SceneMix {
 // object i is of the i-th kind of ShapeKinds::All(), counting round. The same n and seed
 // always give the same scene.
 void Append(World& world, int n, unsigned int seed = 1);
-// The same with every object of one kind (0 to kKinds - 1; 0 is the sphere).
+// The same with every object of one kind: the kind-th of ShapeKinds::All() (0 is the sphere).
 void AppendOfKind(World& world, int n, int kind, unsigned int seed = 1);
 
 }  // namespace SceneMix
