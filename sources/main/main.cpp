@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 
 #include "main/ZorvApp.h"
+#include "platform/Platform.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ZorvApp);
 
@@ -28,6 +29,8 @@ void GlutFatal(const char* format, va_list args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any library starts a thread or opens the display.
+    Platform::PrepareProcess();
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         std::fputs(

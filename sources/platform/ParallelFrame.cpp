@@ -9,10 +9,11 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
-#include <sched.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "scene/DrawExtent.h"
 #include "platform/PbufferConfig.h"
 #include "platform/Platform.h"
+#include "platform/RendererThreads.h"
 #include "render/FrameParts.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
@@ -170,6 +172,12 @@ struct ParallelFrame::Pool {
     int started = 0;
     bool failed = false;
     bool quit = false;
+    // Idle: the workers leave, each with its context and display connection, once no frame
+    // was handed to them for the quiet period after the last.
+    std::chrono::steady_clock::duration quiet{};
+    std::chrono::steady_clock::time_point lastUse;
+    bool retired = false;
+    int serving = 0;  // workers started and not yet gone
     // The frame being drawn: every worker draws its part of it once.
     unsigned long frame = 0;
     int pending = 0;
@@ -201,6 +209,9 @@ struct ParallelFrame::Pool {
 
     ~Pool();
     void Run(int index, const std::string& display);
+    // Opens the worker's context and draws the frames handed out, until the pool ends or
+    // retires (true); the context is closed on return.
+    bool Serve(int index, const std::string& display);
     int launched = 0;  // threads started
     void DrawPart(WorkerContext& context, int index, std::vector<unsigned int>& errors);
     // Draws the warm-up scene into the worker's context, off the GUI thread, before the
@@ -243,6 +254,26 @@ ParallelFrame::Pool::~Pool() {
 }
 
 void ParallelFrame::Pool::Run(int index, const std::string& display) {
+    if (!Serve(index, display))
+        return;
+    // The last worker out of a retired pool, its context closed: what only the frames use
+    // goes too (the caller uses the picture only right after its frame, and the pool retires
+    // a quiet period after that), and the allocator's freed pages, most of them the gone
+    // threads' arenas, go back to the system.
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (--serving > 0)
+            return;
+        std::vector<unsigned char>().swap(rgba);
+        std::vector<Reach>().swap(reach);
+        std::vector<Reach>().swap(measured);
+        for (std::vector<float>& took : times)
+            std::vector<float>().swap(took);
+    }
+    malloc_trim(0);
+}
+
+bool ParallelFrame::Pool::Serve(int index, const std::string& display) {
     WorkerContext context;
     const bool ok = context.Open(display) && Warm(context);
     std::unique_lock<std::mutex> lock(mutex);
@@ -250,12 +281,22 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
     failed = failed || !ok;
     done.notify_all();
     if (!ok)
-        return;
+        return false;
+    ++serving;
     unsigned long seen = 0;
     for (;;) {
-        wake.wait(lock, [&] { return quit || frame != seen; });
-        if (quit)
-            return;
+        wake.wait_until(lock, lastUse + quiet, [&] { return quit || retired || frame != seen; });
+        if (quit || retired)
+            return retired;
+        if (frame == seen) {
+            // The wait ended without a frame: the pool retires once the quiet period has
+            // passed since the frame handed out last (a later one moved it on).
+            if (std::chrono::steady_clock::now() >= lastUse + quiet) {
+                retired = true;
+                wake.notify_all();
+            }
+            continue;
+        }
         seen = frame;
         lock.unlock();
         std::vector<unsigned int> codes;
@@ -380,6 +421,7 @@ void ParallelFrame::Pool::Begin(World& frameWorld, bool isPartial) {
     rgba.resize(static_cast<std::size_t>(w) * h * 4);
     pending = count;
     ++frame;
+    lastUse = std::chrono::steady_clock::now();
     wake.notify_all();
 }
 
@@ -469,41 +511,51 @@ bool ParallelFrame::Usable(std::string& why) {
 }
 
 int ParallelFrame::DefaultThreads() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int cpus = 0;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        cpus = CPU_COUNT(&set);
-    if (cpus <= 0)
-        cpus = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cpus, 1, kMaxThreads);
+    // The program's screen's rasteriser threads run beside the frame's threads.
+    return std::clamp(RendererThreads::Processors() - RendererThreads::OwnScreenThreads(), 1,
+                      kMaxThreads);
 }
 
 ParallelFrame::ParallelFrame(int threads, const char* display)
     : m_Count(std::min(threads > 0 ? threads : DefaultThreads(), kMaxThreads)),
+      m_Fixed(threads > 0),
       m_Display(display ? display : "") {}
 
+int ParallelFrame::ThreadsFor(int objects) const {
+    if (m_Fixed)
+        return m_Count;
+    return std::clamp(objects / kObjectsPerThread, std::min(2, m_Count), m_Count);
+}
+
 void ParallelFrame::Start() {
-    if (m_Tried)
-        return;
-    m_Tried = true;
-    if (m_Count <= 1)
+    Start(m_Count);
+}
+
+void ParallelFrame::Start(int threads) {
+    if (m_Failed || m_Pool || threads <= 1)
         return;
     WarmFreeglutCaches();
     m_Pool = std::make_unique<Pool>();
     Pool& pool = *m_Pool;
-    pool.count = m_Count - 1;  // the caller draws the last part
+    pool.count = threads - 1;  // the caller draws the last part
     pool.errors.resize(static_cast<std::size_t>(pool.count));
-    pool.times.resize(static_cast<std::size_t>(m_Count));
+    pool.times.resize(static_cast<std::size_t>(threads));
+    pool.quiet = m_Quiet;
+    pool.lastUse = std::chrono::steady_clock::now();
     pool.nurbs = NURBS::NewRenderer();
     if (!pool.nurbs) {
         m_Pool.reset();
+        m_Failed = true;
         return;
     }
+    ++m_Starts;
     // Prepared here, as a frame's scene is, and afterwards only read by the workers.
     pool.warmup = std::make_unique<World>(nullptr, nullptr);
     SceneMix::Append(*pool.warmup, 20 * static_cast<int>(ShapeKinds::All().size()));
     pool.warmup->PrepareFrame();
+    // Each worker's display connection is a screen of the software renderer of its own,
+    // which reads how many threads of its own to start when it is made.
+    RendererThreads::BeforeWorkerScreens();
     const std::string name = m_Display;
     for (int i = 0; i < pool.count; ++i) {
         try {
@@ -518,22 +570,46 @@ void ParallelFrame::Start() {
 }
 
 bool ParallelFrame::Settle(bool wait) {
-    if (m_Ready)
-        return true;
     if (!m_Pool)
         return false;
     {
         std::unique_lock<std::mutex> lock(m_Pool->mutex);
+        if (m_Pool->retired) {
+            lock.unlock();
+            Release();
+            return false;
+        }
+        if (m_Ready) {
+            // Held off until the frame is handed out (Begin): the workers do not retire
+            // in between.
+            m_Pool->lastUse = std::chrono::steady_clock::now();
+            return true;
+        }
         if (wait)
             m_Pool->done.wait(lock, [&] { return m_Pool->started == m_Pool->launched; });
         if (m_Pool->started < m_Pool->launched)
             return false;
         m_Ready = !m_Pool->failed;
+        m_Pool->lastUse = std::chrono::steady_clock::now();
     }
-    // A pool that could not start whole is ended (the workers that did start leave).
-    if (!m_Ready)
-        m_Pool.reset();
+    // A pool that could not start whole is ended (the workers that did start leave), for
+    // good: the display or the driver will not give the contexts.
+    if (!m_Ready) {
+        Release();
+        m_Failed = true;
+    }
     return m_Ready;
+}
+
+void ParallelFrame::Release() {
+    if (!m_Pool)
+        return;
+    m_Pool.reset();
+    m_Ready = false;
+    m_LastWorld = nullptr;
+    // What the workers' contexts held went back to the allocator, most of it in the arenas
+    // of threads that are gone, which keep freed pages: returned to the system now.
+    malloc_trim(0);
 }
 
 bool ParallelFrame::WaitUntilReady() {
@@ -541,10 +617,26 @@ bool ParallelFrame::WaitUntilReady() {
     return Settle(true);
 }
 
+void ParallelFrame::SetQuietPeriod(std::chrono::milliseconds quiet) {
+    m_Quiet = quiet;
+    if (m_Pool) {
+        const std::lock_guard<std::mutex> lock(m_Pool->mutex);
+        m_Pool->quiet = quiet;
+        m_Pool->wake.notify_all();
+    }
+}
+
+bool ParallelFrame::HasWorkers() const {
+    if (!m_Pool)
+        return false;
+    const std::lock_guard<std::mutex> lock(m_Pool->mutex);
+    return !m_Pool->retired;
+}
+
 ParallelFrame::~ParallelFrame() = default;
 
 int ParallelFrame::Threads() const {
-    return m_Ready ? m_Count : 0;
+    return m_Ready && HasWorkers() ? m_Pool->count + 1 : 0;
 }
 
 const std::vector<WindowRect>& ParallelFrame::Parts() const {
@@ -564,20 +656,33 @@ std::vector<double> ParallelFrame::PartSeconds() const {
     return seconds;
 }
 
-ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int least) {
-    if (w <= 0 || h <= 0 || static_cast<int>(world.GetObjects()->GetCount()) < least)
+ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int least, bool wait) {
+    const int objects = static_cast<int>(world.GetObjects()->GetCount());
+    if (objects < least) {
+        // The scene the pool drew last shrank below what it pays for: its threads go.
+        if (m_Pool && &world == m_LastWorld)
+            Release();
         return nullptr;
-    // Until every worker has its context the frame is drawn by the caller.
-    Start();
-    if (!Settle(false))
+    }
+    if (w <= 0 || h <= 0)
         return nullptr;
+    // A scene grown past what the pool was started for gets a larger one.
+    const int threads = ThreadsFor(objects);
+    if (m_Ready && Settle(false) && threads > m_Pool->count + 1)
+        Release();
+    // Until every worker has its context the frame is drawn by the caller (a full frame
+    // waits for them: they start side by side in less than it takes alone).
+    Start(threads);
+    if (!Settle(wait))
+        return nullptr;
+    m_LastWorld = &world;
     m_Pool->w = w;
     m_Pool->h = h;
     return m_Pool.get();
 }
 
 const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
-    if (!Prepare(world, w, h, m_MinObjects))
+    if (!Prepare(world, w, h, m_MinObjects, true))
         return nullptr;
     world.PrepareFrame();
     Pool& pool = *m_Pool;
@@ -609,7 +714,7 @@ const unsigned char* ParallelFrame::DrawRects(World& world, int w, int h,
                                               const std::vector<SceneIndex::Selection>& objects,
                                               std::vector<WindowRect>& theirs) {
     theirs.clear();
-    if (rects.size() < 2 || !Prepare(world, w, h, m_MinRectObjects))
+    if (rects.size() < 2 || !Prepare(world, w, h, m_MinRectObjects, false))
         return nullptr;
     Pool& pool = *m_Pool;
     for (const SceneIndex::Selection& s : objects)
@@ -617,12 +722,13 @@ const unsigned char* ParallelFrame::DrawRects(World& world, int w, int h,
     // With more rectangles than threads, a thread draws several: they are shared by the
     // objects each holds. Otherwise each thread draws one, the caller the first.
     std::vector<double> costs(rects.size(), 0.0);
-    if (rects.size() > static_cast<std::size_t>(m_Count))
+    const int threads = pool.count + 1;
+    if (rects.size() > static_cast<std::size_t>(threads))
         for (std::size_t i = 0; i < rects.size(); ++i)
             costs[i] = static_cast<double>(objects[i].size());
-    const std::vector<std::vector<std::size_t>> shares = FrameParts::Share(costs, m_Count);
-    pool.shares.assign(static_cast<std::size_t>(m_Count), {});
-    pool.shareObjects.assign(static_cast<std::size_t>(m_Count), {});
+    const std::vector<std::vector<std::size_t>> shares = FrameParts::Share(costs, threads);
+    pool.shares.assign(static_cast<std::size_t>(threads), {});
+    pool.shareObjects.assign(static_cast<std::size_t>(threads), {});
     for (std::size_t t = 0; t < shares.size(); ++t) {
         // The first share is the caller's, which the pool keeps last.
         const std::size_t to = t == 0 ? static_cast<std::size_t>(pool.count) : t - 1;

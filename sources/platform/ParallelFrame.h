@@ -6,6 +6,7 @@
 // same primitives in the same order.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,10 +21,13 @@ class World;
 
 class ParallelFrame : public FrameDrawer {
 public:
-    // A frame drawn by `threads` threads (0: one per processor this process may run on, at
-    // most kMaxThreads): the thread that calls Draw and threads - 1 workers, each with its
-    // own connection to the X display (null: $DISPLAY) and its own GLX pbuffer, started by
-    // Start or by the first Draw that needs it.
+    // A frame drawn by `threads` threads (0: as many as the scene pays for, kObjectsPerThread
+    // objects each, at least two and at most one per processor this process may run on, at
+    // most kMaxThreads): the thread that calls Draw and the others workers, each with its own
+    // connection to the X display (null: $DISPLAY) and its own GLX pbuffer. Nothing is
+    // started until a frame needs the workers (Draw or DrawRects of a scene large enough,
+    // or Start); they leave again after the quiet period without a frame, or when the scene
+    // they drew last shrinks below the minimum.
     explicit ParallelFrame(int threads = 0, const char* display = nullptr);
     ~ParallelFrame() override;
 
@@ -35,18 +39,35 @@ public:
     // Eight workers and the caller: each worker holds about 130 MB (its screen, its context's
     // binning scenes, its offscreen buffer), and more parts draw more objects twice.
     static constexpr int kMaxThreads = 9;
-    // Processors in this process's affinity mask, at most kMaxThreads.
+    // Processors in this process's affinity mask less the rasteriser threads of the program's
+    // own screen (RendererThreads), at least one, at most kMaxThreads.
     static int DefaultThreads();
 
-    // Starts the workers once, without waiting for them (a context must be current: the
-    // solids' caches are filled on this thread first). Draw starts them when needed.
+    // Scene objects per thread of a pool that follows the scene: at 400 objects two threads,
+    // at 1,800 or more every processor's (measured with zorvbench, Frame/limit-strips*).
+    static constexpr int kObjectsPerThread = 200;
+
+    // Starts the most workers, without waiting for them, unless they run (a context must be
+    // current: the solids' caches are filled on this thread first). Draw starts them when
+    // needed.
     void Start();
-    // Starts the workers and waits until each has its context; false (and no pool for good)
-    // with one processor or when any worker cannot start.
+    // Starts the most workers and waits until each has its context; false (and no pool for
+    // good) with one processor or when any worker cannot start.
     bool WaitUntilReady();
-    // Threads that draw a frame, the caller's included, once the workers are ready (0: none
-    // yet or none at all; callers draw the frame themselves).
+    // Threads that draw a frame, the caller's included, while the workers are ready (0: none
+    // yet, none any more, or none at all; callers draw the frame themselves).
     int Threads() const override;
+    // Whether worker threads exist (starting, ready, or not yet ended after they retired).
+    bool HasWorkers() const;
+    // How many times workers were started.
+    int Starts() const { return m_Starts; }
+
+    // The workers leave after this long without a frame handed to them: a few seconds, so
+    // that the frames of a drag or a turn with pauses keep them, and an editor left alone
+    // holds only its own threads. The next frame that needs them starts them again (its
+    // first full frame waits for their start, about a tenth of a second at 10,000 objects).
+    static constexpr int kQuietMilliseconds = 5000;
+    void SetQuietPeriod(std::chrono::milliseconds quiet);
 
     // Scenes with fewer objects are drawn faster by one thread than by waking the pool: Draw
     // declines them. (Measured with zorvbench: at 100 objects nine threads took 5.9 ms
@@ -96,17 +117,30 @@ public:
 
 private:
     struct Pool;
-    // Whether every worker has started (waiting for them when wait); a pool that could not
-    // start whole is ended.
+    // The threads for a scene of this many objects.
+    int ThreadsFor(int objects) const;
+    // Starts `threads` - 1 workers unless a pool exists (or could not start once).
+    void Start(int threads);
+    // Whether every worker has started (waiting for them when wait) and the pool has not
+    // retired; a pool that retired is released, one that could not start whole ended.
     bool Settle(bool wait);
+    // Ends the workers (each releases its context and display connection) and returns what
+    // they held to the system.
+    void Release();
     // The pool, ready for a frame of w x h, when it draws one of a scene of `least` objects
-    // or more; null when the caller draws it.
-    Pool* Prepare(World& world, int w, int h, int least);
+    // or more (started for it when needed, waited for when wait); null when the caller draws
+    // it.
+    Pool* Prepare(World& world, int w, int h, int least, bool wait);
 
     int m_Count;
+    bool m_Fixed;  // m_Count threads whatever the scene
     std::string m_Display;
-    bool m_Tried = false;
+    bool m_Failed = false;
     bool m_Ready = false;
+    int m_Starts = 0;
+    std::chrono::milliseconds m_Quiet{kQuietMilliseconds};
+    // The scene of the last frame the pool drew (compared only, never followed).
+    const World* m_LastWorld = nullptr;
     std::unique_ptr<Pool> m_Pool;
     int m_MinObjects = kMinObjects;
     int m_MinRectObjects = kMinRectObjects;

@@ -14,6 +14,7 @@
 
 #include "platform/LoadedLibraries.h"
 #include "platform/ParallelFrame.h"
+#include "platform/RendererThreads.h"
 #include "platform/SelectionArrays.h"
 #include "render/FrameDrawer.h"
 #include "render/GLScene.h"
@@ -33,6 +34,10 @@ void UseWorkarounds(bool use) {
 
 bool UsesWorkarounds() {
     return g_Use;
+}
+
+void PrepareProcess() {
+    RendererThreads::BeforeFirstScreen();
 }
 
 void Decline(const char* what, const std::string& why, const char* instead) {

@@ -8,6 +8,7 @@
 //   LoadedLibraries  the driver's libraries kept loaded for the leak checker (glibc 2)
 //   ParallelFrame    full frames drawn by threads with contexts of their own (Mesa llvmpipe)
 //   GlutDisplay      a private Xvfb for freeglut's glutInit where no display opens (freeglut 3)
+//   RendererThreads  the software renderer's own threads, screen by screen (llvmpipe)
 #pragma once
 
 #include <memory>
@@ -23,6 +24,10 @@ namespace Platform {
 // renderer's threads as it chooses them. The test executables switch them off on request.
 void UseWorkarounds(bool use);
 bool UsesWorkarounds();
+
+// First thing in the process, before any display connection or thread: what must be set
+// before the libraries start (the software renderer's threads).
+void PrepareProcess();
 
 // Says once on stderr that the workaround `what` is not used, why (what it found), and what
 // is done instead.

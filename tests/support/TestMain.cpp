@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     const bool noSkips = TakeOption(argc, argv, "--no-skips");
     if (TakeOption(argc, argv, "--plain-platform"))
         Platform::UseWorkarounds(false);
+    Platform::PrepareProcess();
     glutInit(&argc, argv);
     TestSupport::InstallApp();
     if (!wxEntryStart(argc, argv)) {
