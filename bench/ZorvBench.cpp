@@ -44,6 +44,7 @@
 #include "render/KeptFrame.h"
 #include "render/OffscreenTarget.h"
 #include "platform/ParallelFrame.h"
+#include "platform/Platform.h"
 #include "platform/SelectionArrays.h"
 #include "scene/Commands.h"
 #include "scene/SceneExport.h"
@@ -481,6 +482,29 @@ void FrameFirst(benchmark::State& state, int n, bool warm) {
     parts.Report(state);
 }
 
+// The first full frame after the pool went idle (or before it ever ran): a scene the editor
+// has drawn before, and a pool with no worker, which the frame starts and waits for.
+void FrameAfterIdle(benchmark::State& state, int n) {
+    World& world = *Scene(n).world;
+    ReferenceFrame(n);
+    FrameContext();
+    GLScene::DrawFullFrame(&world);  // measured before, as the editor's last frame was
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pool = std::make_unique<ParallelFrame>();
+        GLScene::SetFramePool(pool.get());
+        state.ResumeTiming();
+        GLScene::DrawFullFrame(&world);
+        glFinish();
+        state.PauseTiming();
+        state.counters["threads"] = pool->Threads();
+        GLScene::SetFramePool(nullptr);
+        CheckFrame(state, n);
+        pool.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The limit is the fastest frame measured on this machine whose pixels are the
 // single-threaded frame's: each way of drawing it is a benchmark "Frame/limit-<way>/N", and
 // the summary takes the fastest of those that drew the same pixels.
@@ -775,7 +799,15 @@ const Bound kBounds[] = {
     {"interactive-ms", 150},  // a click and a drag motion at 100,000 objects, ms
     {"drawn-growth", 1.0},    // their growth from 10,000 to 100,000 over the objects drawn's
     {"startup-ms", 2300},     // launch to the main window shown, splash included
+    {"frame-warm", 1.1},      // the full frame at 10,000, warm, over kFrameBeforeMs
+    {"threads", 8},           // the editor's threads with an empty scene, on every processor
+    {"rss", 1.3},             // its memory then, over the same program's on one processor
 };
+
+// The full frame at 10,000 objects with the pool warm, in the tree before the frame threads
+// followed the scene (they started with the context, eight workers with fifteen rasteriser
+// threads each; 15 processors, 1024 x 768): the median of three runs of Frame/ours/10000.
+constexpr double kFrameBeforeMs = 362.0;
 
 double BoundOf(const std::string& name) {
     for (const Bound& b : kBounds)
@@ -896,6 +928,16 @@ public:
             if (n == 10000 && ours > 0 && single > 0 && ParallelFrame::DefaultThreads() >= 8)
                 Target("Frame ours / single-threaded frame", ours / single,
                        BoundOf("frame-threads"), "N = 10000");
+            // What the pool's start costs the first frame after it went idle.
+            const double idle = Get(Name("Frame", "after-idle", n));
+            if (ours > 0 && idle > 0)
+                std::printf("%8d  first frame after idle %.1f ms, warm %.1f ms: %.2f times\n", n,
+                            idle, ours, idle / ours);
+            if (n == 10000 && ours > 0 && ParallelFrame::DefaultThreads() >= 8) {
+                Target("Frame at 10,000 warm / before (" + std::to_string(int(kFrameBeforeMs)) +
+                           " ms)",
+                       ours / kFrameBeforeMs, BoundOf("frame-warm"), "warm pool");
+            }
         }
         const double growthBound = BoundOf("growth");
         std::printf("\nGrowth of ours from N to 10 N (linear is 10, at most %.0f)\n", growthBound);
@@ -1064,6 +1106,7 @@ void RegisterFrameWays(int n) {
     };
     add(Name("Frame", "first-fresh", n), FrameFirst, n, false);
     add(Name("Frame", "first-warm", n), FrameFirst, n, true);
+    add(Name("Frame", "after-idle", n), FrameAfterIdle, n);
     add(Name("Frame", "limit-single", n), FrameSingle, n);
     add(Name("Frame", "limit-list", n), FrameList, n);
     for (int threads : StripThreads())
@@ -1074,6 +1117,8 @@ void RegisterFrameWays(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the editor does first: the allocator's and the renderer's settings.
+    Platform::PrepareProcess();
     std::string memoryFile;
     int pickClicks = 0;
     bool pickImmediate = false;

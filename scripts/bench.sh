@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the benchmarks: generates the scene documents (N = 100 ... 100000) into bench/scenes/
 # when missing, then prints every operation beside its limit, the peak memory of opening the
-# largest document, the memory kept per click, the start-up time and the window's Open of a
-# large document (scripts/openbench.sh), and ends with one line per target: met or not met,
+# largest document, the memory kept per click, the start-up time, the window's Open of a
+# large document (scripts/openbench.sh) and the editor's threads and memory (empty, and after
+# a large scene closed), and ends with one line per target: met or not met,
 # the measured ratio (or time) and its bound. The bounds are the benchmark's (kOperations and
 # kBounds in bench/ZorvBench.cpp). Called by `make bench` under a virtual display.
 # Usage: scripts/bench.sh <build-dir> [zorvbench flags, e.g. --max-n=10000]
@@ -72,6 +73,34 @@ if [ -x "$build/zorvshape" ] && [ -x "$build/bench/zorvguibench" ] && command -v
     echo
     "$root/scripts/openbench.sh" "$build/zorvshape" "$build/bench/zorvguibench" "$scenes" \
         "${GUIBENCH_DISPLAY:-:149}" "$targets" || echo "the window's Open was not measured"
+fi
+
+# Threads and memory of the editor (/proc/PID/status): with an empty scene after start-up
+# on every processor and on one (the desktop suite's Resources test), and once a 10,000-object
+# scene was drawn and its window closed (New window, the old one closed).
+cmake --build "$build" --target desktop_tests >/dev/null 2>&1 || true
+if [ -x "$build/tests/desktop_tests" ]; then
+    line=$("$build/tests/desktop_tests" --gtest_filter='Resources.*' 2>/dev/null | grep '^resources:' || true)
+    figure() { echo "$line" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+    if [ -n "$line" ]; then
+        echo
+        echo "$line"
+        pinned=$(figure pinned_rss_kb)
+        printf 'Empty scene, threads on %s processors\t%s\t%s\tone processor: 4\n' "$(nproc)" \
+            "$(figure empty_threads)" "$("$build/bench/zorvbench" --bound=threads)" >>"$targets"
+        printf 'Empty scene, memory / on one processor\t%s\t%s\t%s kB against %s kB\n' \
+            "$(echo "$(figure empty_rss_kb) $pinned" | awk '{printf "%.3f", $1 / $2}')" \
+            "$("$build/bench/zorvbench" --bound=rss)" "$(figure empty_rss_kb)" "$pinned" >>"$targets"
+        printf '10,000 objects drawn and closed, threads\t%s\t%s\twhile drawn: %s\n' \
+            "$(figure closed_threads)" "$("$build/bench/zorvbench" --bound=threads)" \
+            "$(figure large_threads)" >>"$targets"
+        printf '10,000 objects drawn and closed, memory / empty on one\t%s\t%s\t%s kB, %s ms after the close\n' \
+            "$(echo "$(figure closed_rss_kb) $pinned" | awk '{printf "%.3f", $1 / $2}')" \
+            "$("$build/bench/zorvbench" --bound=rss)" "$(figure closed_rss_kb)" \
+            "$(figure closed_after_ms)" >>"$targets"
+    else
+        echo "threads and memory: the desktop suite's Resources test gave no figures"
+    fi
 fi
 
 echo

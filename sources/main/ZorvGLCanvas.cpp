@@ -11,6 +11,7 @@
 
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
+#include "platform/FreedMemory.h"
 #include "platform/ParallelFrame.h"
 #include "render/GLScene.h"
 #include "render/GeometryCapture.h"
@@ -69,6 +70,8 @@ void ZorvGLCanvas::DestroyWorld() {
     // GLU quadric and NURBS renderers are freed without GL calls, so no context is needed.
     delete m_World;
     m_World = nullptr;
+    // A large scene's memory goes back to the system with it.
+    FreedMemory::ReturnToSystem();
 }
 
 wxSize ZorvGLCanvas::GetGLSize() const {

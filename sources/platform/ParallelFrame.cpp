@@ -9,7 +9,6 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "scene/DrawExtent.h"
+#include "platform/FreedMemory.h"
 #include "platform/PbufferConfig.h"
 #include "platform/Platform.h"
 #include "platform/RendererThreads.h"
@@ -270,7 +270,7 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
         for (std::vector<float>& took : times)
             std::vector<float>().swap(took);
     }
-    malloc_trim(0);
+    FreedMemory::ReturnToSystem();
 }
 
 bool ParallelFrame::Pool::Serve(int index, const std::string& display) {
@@ -609,7 +609,7 @@ void ParallelFrame::Release() {
     m_LastWorld = nullptr;
     // What the workers' contexts held went back to the allocator, most of it in the arenas
     // of threads that are gone, which keep freed pages: returned to the system now.
-    malloc_trim(0);
+    FreedMemory::ReturnToSystem();
 }
 
 bool ParallelFrame::WaitUntilReady() {

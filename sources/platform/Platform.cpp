@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "platform/FreedMemory.h"
 #include "platform/LoadedLibraries.h"
 #include "platform/ParallelFrame.h"
 #include "platform/RendererThreads.h"
@@ -37,6 +38,7 @@ bool UsesWorkarounds() {
 }
 
 void PrepareProcess() {
+    FreedMemory::BeforeFirstAllocations();
     RendererThreads::BeforeFirstScreen();
 }
 

@@ -9,6 +9,7 @@
 //   ParallelFrame    full frames drawn by threads with contexts of their own (Mesa llvmpipe)
 //   GlutDisplay      a private Xvfb for freeglut's glutInit where no display opens (freeglut 3)
 //   RendererThreads  the software renderer's own threads, screen by screen (llvmpipe)
+//   FreedMemory      what the allocator keeps of freed memory, returned (glibc 2)
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -491,7 +492,7 @@ Image CaptureWhen(Window w, const std::function<bool(const Image&)>& shows, int 
     return settled;
 }
 
-App::App(const std::map<std::string, std::string>& env) {
+App::App(const std::map<std::string, std::string>& env, int processors) {
     TheDisplay();
     char dir[] = "/tmp/zorv-desktop-XXXXXX";
     if (mkdtemp(dir) == nullptr)
@@ -514,6 +515,18 @@ App::App(const std::map<std::string, std::string>& env) {
         unsetenv("GDK_DPI_SCALE");
         for (const auto& [name, value] : env)
             setenv(name.c_str(), value.c_str(), 1);
+        if (processors > 0) {
+            cpu_set_t all, some;
+            CPU_ZERO(&some);
+            if (sched_getaffinity(0, sizeof all, &all) == 0)
+                for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < processors; ++cpu)
+                    if (CPU_ISSET(cpu, &all)) {
+                        CPU_SET(cpu, &some);
+                        ++kept;
+                    }
+            if (sched_setaffinity(0, sizeof some, &some) != 0)
+                _exit(125);
+        }
         // ZORV_DESKTOP_BINARY runs the suite against another build (an older one, say).
         const char* other = std::getenv("ZORV_DESKTOP_BINARY");
         const char* binary = other != nullptr && *other != '\0' ? other : ZORV_BINARY;

@@ -91,7 +91,9 @@ Image CaptureWhen(Window w, const std::function<bool(const Image&)>& shows, int 
 // One run of the program in a fresh working directory, on the test display.
 class App {
 public:
-    explicit App(const std::map<std::string, std::string>& env = {});
+    // env: variables set for the program; processors > 0: it may run on only that many of
+    // the processors this process may (its affinity mask, as taskset sets it).
+    explicit App(const std::map<std::string, std::string>& env = {}, int processors = 0);
     ~App();  // ends the program if it still runs, and removes the directory
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -5,9 +5,13 @@
 
 #include <GL/glew.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GLTestContext.h"
@@ -16,7 +20,9 @@
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "platform/ParallelFrame.h"
+#include "platform/RendererThreads.h"
 #include "scene/DrawExtent.h"
+#include "scene/SceneMix.h"
 #include "scene/World.h"
 #include "surfaces/BezierNurbs.h"
 
@@ -53,6 +59,40 @@ void Paint(World& world, RandomScene& scene) {
 // The bound framebuffer: the window's back buffer, or an offscreen target.
 Picture ReadBack() {
     return ReadBackBuffer(kW, kH);
+}
+
+// The threads of this process, as the system counts them.
+int ProcessThreads() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
+
+// Polls until holds() or seconds have passed.
+bool Eventually(const std::function<bool()>& holds, double seconds = 10.0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Adds objects of every kind to world until it holds n (the axis counts).
+void GrowTo(World& world, int n) {
+    SceneMix::Append(world, n - static_cast<int>(world.m_Objects->GetCount()));
+}
+
+// Removes the last objects of world until it holds n.
+void ShrinkTo(World& world, std::size_t n) {
+    while (world.m_Objects->GetCount() > n) {
+        ListBox::compatibility_iterator last = world.m_Objects->GetLast();
+        delete last->GetData();
+        world.m_Objects->Erase(last);
+    }
 }
 
 }  // namespace
@@ -252,4 +292,85 @@ TEST(ParallelFrame, AFirstFrameIsCutByWhatItsKindsCost) {
             ++teapots;
     EXPECT_GE(teapots, kThreads - 2)
         << "only " << teapots << " of " << kThreads << " parts reach the teapots' quarter";
+}
+
+// The pool the program sets up holds no thread until a frame of a scene large enough asks
+// for one; it then has as many as the scene pays for (kObjectsPerThread each, at most the
+// processors'), grows with the scene, and goes (every thread, every worker screen's own
+// rasteriser threads with it) when the scene shrinks below the minimum or when no frame came
+// for the quiet period; the next large frame starts it again. Every frame drawn is the
+// single-threaded one.
+TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
+    Context();
+    ParallelFrame pool;
+    const int most = ParallelFrame::DefaultThreads();
+    const auto expected = [most](int objects) {
+        return most < 2 ? 0
+                        : std::min(std::max(objects / ParallelFrame::kObjectsPerThread, 2), most);
+    };
+    // Each worker screen of the renderer, told to start no rasteriser thread, still has one
+    // idle thread of its own.
+    const bool limited = RendererThreads::OwnScreenThreads() > 0;
+    const int before = ProcessThreads();
+    OffscreenTarget target;
+    ASSERT_TRUE(target.Resize(kW, kH));
+    World world(nullptr, nullptr);
+    const auto frameIsTheSingleThreadedOne = [&](const char* what) {
+        target.Bind();
+        const unsigned char* rgba = pool.Draw(world, kW, kH);
+        if (rgba == nullptr)
+            return ::testing::AssertionFailure() << what << ": the pool drew nothing";
+        const Picture parts = Picture::FromBottomUpRgba(rgba, kW, kH);
+        target.Bind();
+        GLScene::DrawScene(false, &world);
+        const bool same = SamePicture(ReadBack(), parts);
+        OffscreenTarget::BindWindow();
+        return same ? ::testing::AssertionSuccess()
+                    : ::testing::AssertionFailure() << what << ": the pixels differ";
+    };
+
+    GrowTo(world, ParallelFrame::kMinObjects - 1);
+    target.Bind();
+    EXPECT_EQ(pool.Draw(world, kW, kH), nullptr);
+    OffscreenTarget::BindWindow();
+    EXPECT_FALSE(pool.HasWorkers()) << "a small scene started the workers";
+    EXPECT_EQ(ProcessThreads(), before);
+    if (most < 2)
+        GTEST_SKIP() << "one processor: the pool never starts";
+
+    GrowTo(world, 600);
+    ASSERT_TRUE(frameIsTheSingleThreadedOne("600 objects"));
+    EXPECT_EQ(pool.Threads(), expected(600));
+    if (limited) {
+        EXPECT_EQ(ProcessThreads(), before + 2 * (expected(600) - 1))
+            << "each worker and its screen's one idle thread, no rasteriser threads";
+    }
+
+    GrowTo(world, 1800);
+    ASSERT_TRUE(frameIsTheSingleThreadedOne("1,800 objects"));
+    EXPECT_EQ(pool.Threads(), expected(1800));
+    EXPECT_EQ(pool.Starts(), expected(1800) > expected(600) ? 2 : 1);
+
+    // Deleted down to fewer than the minimum: the next frame is the caller's, the pool gone.
+    ShrinkTo(world, ParallelFrame::kMinObjects - 1);
+    target.Bind();
+    EXPECT_EQ(pool.Draw(world, kW, kH), nullptr);
+    OffscreenTarget::BindWindow();
+    EXPECT_FALSE(pool.HasWorkers());
+    EXPECT_EQ(ProcessThreads(), before);
+
+    // Large again, then left alone for the quiet period (made short): the workers leave by
+    // themselves.
+    GrowTo(world, 1000);
+    ASSERT_TRUE(frameIsTheSingleThreadedOne("after shrinking"));
+    EXPECT_GT(ProcessThreads(), before);
+    pool.SetQuietPeriod(std::chrono::milliseconds(200));
+    EXPECT_TRUE(Eventually([&] { return !pool.HasWorkers() && ProcessThreads() == before; }))
+        << ProcessThreads() << " threads, " << before << " before the pool";
+    EXPECT_EQ(pool.Threads(), 0);
+    const int starts = pool.Starts();
+    pool.SetQuietPeriod(std::chrono::milliseconds(ParallelFrame::kQuietMilliseconds));
+    ASSERT_TRUE(frameIsTheSingleThreadedOne("after the quiet period"));
+    EXPECT_EQ(pool.Starts(), starts + 1);
+    EXPECT_EQ(pool.Threads(), expected(1000));
 }
