@@ -29,18 +29,6 @@ bool IsGlibc2() {
 
 }  // namespace
 
-void BeforeFirstAllocations() {
-    if (!Platform::UsesWorkarounds() || !IsGlibc2())
-        return;
-    // Fixed thresholds instead of glibc's moving ones: freeing one large block (a document
-    // read whole) raises them to its size, up to 32 MB for mapping and 64 MB for trimming,
-    // and from then on a thread's arena keeps up to 64 MB of freed memory at its top for
-    // good. With the fixed ones large blocks are mapped and unmapped on their own, and an
-    // arena's free top goes back to the system beyond 128 kB.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-}
-
 void ReturnToSystem() {
     if (Platform::UsesWorkarounds() && IsGlibc2())
         malloc_trim(0);

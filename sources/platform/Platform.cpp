@@ -12,7 +12,6 @@
 #include <set>
 #include <string>
 
-#include "platform/FreedMemory.h"
 #include "platform/LoadedLibraries.h"
 #include "platform/ParallelFrame.h"
 #include "platform/RendererThreads.h"
@@ -38,7 +37,6 @@ bool UsesWorkarounds() {
 }
 
 void PrepareProcess() {
-    FreedMemory::BeforeFirstAllocations();
     RendererThreads::BeforeFirstScreen();
 }
 
