@@ -24,6 +24,8 @@
 #include <sstream>
 #include <thread>
 
+#include "Wait.h"
+
 namespace desktop {
 
 namespace {
@@ -167,16 +169,10 @@ Display* TheDisplay() {
 
 ::testing::AssertionResult WaitUntil(const std::function<bool()>& cond, const std::string& what,
                                      int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
+    return PollUntil(cond, what, ms, [] {
         if (g_Display != nullptr)
             XSync(g_Display, False);
-        if (cond())
-            return ::testing::AssertionSuccess();
-        if (Clock::now() > end)
-            return ::testing::AssertionFailure() << "waited " << ms << " ms for " << what;
-        Pause(10);
-    }
+    });
 }
 
 std::string TextProperty(Window w, const char* name) {

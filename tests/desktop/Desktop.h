@@ -31,9 +31,9 @@ struct Rect {
     Point Centre() const { return {x + w / 2, y + h / 2}; }
 };
 
-// Polls cond every few milliseconds (flushing the X connection) for up to ms; success when it
-// held, otherwise a failure that says "waited <ms> ms for <what>". what names the state
-// waited for, as the failure should read ("the Save As dialog to open").
+// Polls cond every few milliseconds (flushing the X connection) for up to ms, as PollUntil
+// (Wait.h): success when it held, otherwise a failure that says "waited <ms> ms for <what>". what
+// names the state waited for, as the failure should read ("the Save As dialog to open").
 ::testing::AssertionResult WaitUntil(const std::function<bool()>& cond, const std::string& what,
                                      int ms = 8000);
 

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GLTestContext.h"
 #include "PictureCompare.h"
 #include "RandomScene.h"
+#include "Wait.h"
 #include "render/GLScene.h"
 #include "render/OffscreenTarget.h"
 #include "platform/ParallelFrame.h"
@@ -68,17 +68,6 @@ int ProcessThreads() {
         if (line.rfind("Threads:", 0) == 0)
             return std::stoi(line.substr(8));
     return -1;
-}
-
-// Polls until holds() or seconds have passed.
-bool Eventually(const std::function<bool()>& holds, double seconds = 10.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // Adds objects of every kind to world until it holds n (the axis counts).
@@ -365,7 +354,8 @@ TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
     ASSERT_TRUE(frameIsTheSingleThreadedOne("after shrinking"));
     EXPECT_GT(ProcessThreads(), before);
     pool.SetQuietPeriod(std::chrono::milliseconds(200));
-    EXPECT_TRUE(Eventually([&] { return !pool.HasWorkers() && ProcessThreads() == before; }))
+    EXPECT_TRUE(PollUntil([&] { return !pool.HasWorkers() && ProcessThreads() == before; },
+                          "the workers to leave after the quiet period", 10000))
         << ProcessThreads() << " threads, " << before << " before the pool";
     EXPECT_EQ(pool.Threads(), 0);
     const int starts = pool.Starts();
