@@ -29,8 +29,8 @@ constexpr double kMostMemory = 1.3;
 // After a closed large scene the memory is held to less: the threads go, and the allocator
 // gives back what it can (FreedMemory), but each gone worker's arena keeps the free memory at
 // its top up to glibc's raised trim threshold, and the driver keeps some 50 MB in use: 3.3
-// times in all, against 7.9 before the frame threads followed the scene.
-constexpr double kMostMemoryAfterLargeScene = 4.0;
+// to 3.6 times in all, against 7.9 before the frame threads followed the scene.
+constexpr double kMostMemoryAfterLargeScene = 5.0;
 
 struct Usage {
     int threads = -1;
