@@ -43,9 +43,12 @@ public:
     // own screen (RendererThreads), at least one, at most kMaxThreads.
     static int DefaultThreads();
 
-    // Scene objects per thread of a pool that follows the scene: at 400 objects two threads,
-    // at 1,800 or more every processor's (measured with zorvbench, Frame/limit-strips*).
-    static constexpr int kObjectsPerThread = 200;
+    // Scene objects per thread of a pool that follows the scene: at the minimum of objects
+    // four threads, from 144 objects every processor's. More threads were never slower
+    // (measured with zorvbench, Frame/limit-strips*: at 100 objects two threads 29 ms, four
+    // 24 ms as one thread, eight 21 ms; at 1,000 151, 134 and 126 ms against 166 ms), and a
+    // worker holds little beside the caller (its screen starts no rasteriser threads).
+    static constexpr int kObjectsPerThread = 16;
 
     // Starts the most workers, without waiting for them, unless they run (a context must be
     // current: the solids' caches are filled on this thread first). Draw starts them when

@@ -327,18 +327,18 @@ TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
     if (most < 2)
         GTEST_SKIP() << "one processor: the pool never starts";
 
-    GrowTo(world, 600);
-    ASSERT_TRUE(frameIsTheSingleThreadedOne("600 objects"));
-    EXPECT_EQ(pool.Threads(), expected(600));
+    GrowTo(world, 70);
+    ASSERT_TRUE(frameIsTheSingleThreadedOne("70 objects"));
+    EXPECT_EQ(pool.Threads(), expected(70));
     if (limited) {
-        EXPECT_EQ(ProcessThreads(), before + 2 * (expected(600) - 1))
+        EXPECT_EQ(ProcessThreads(), before + 2 * (expected(70) - 1))
             << "each worker and its screen's one idle thread, no rasteriser threads";
     }
 
-    GrowTo(world, 1800);
-    ASSERT_TRUE(frameIsTheSingleThreadedOne("1,800 objects"));
-    EXPECT_EQ(pool.Threads(), expected(1800));
-    EXPECT_EQ(pool.Starts(), expected(1800) > expected(600) ? 2 : 1);
+    GrowTo(world, 200);
+    ASSERT_TRUE(frameIsTheSingleThreadedOne("200 objects"));
+    EXPECT_EQ(pool.Threads(), expected(200));
+    EXPECT_EQ(pool.Starts(), expected(200) > expected(70) ? 2 : 1);
 
     // Deleted down to fewer than the minimum: the next frame is the caller's, the pool gone.
     ShrinkTo(world, ParallelFrame::kMinObjects - 1);
@@ -350,7 +350,7 @@ TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
 
     // Large again, then left alone for the quiet period (made short): the workers leave by
     // themselves.
-    GrowTo(world, 1000);
+    GrowTo(world, 100);
     ASSERT_TRUE(frameIsTheSingleThreadedOne("after shrinking"));
     EXPECT_GT(ProcessThreads(), before);
     pool.SetQuietPeriod(std::chrono::milliseconds(200));
@@ -362,5 +362,5 @@ TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
     pool.SetQuietPeriod(std::chrono::milliseconds(ParallelFrame::kQuietMilliseconds));
     ASSERT_TRUE(frameIsTheSingleThreadedOne("after the quiet period"));
     EXPECT_EQ(pool.Starts(), starts + 1);
-    EXPECT_EQ(pool.Threads(), expected(1000));
+    EXPECT_EQ(pool.Threads(), expected(100));
 }
