@@ -31,6 +31,14 @@ constexpr double kMostMemory = 1.3;
 // its top up to glibc's raised trim threshold, and the driver keeps some 50 MB in use: 3.3
 // to 3.6 times in all, against 7.9 before the frame threads followed the scene.
 constexpr double kMostMemoryAfterLargeScene = 5.0;
+// The sanitizer build's allocator keeps what is freed in a quarantine (256 MB by default) to
+// catch uses after free, so what a closed scene leaves says nothing of the program's memory
+// there; its threads still go.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kFreedMemoryReturns = false;
+#else
+constexpr bool kFreedMemoryReturns = true;
+#endif
 
 struct Usage {
     int threads = -1;
@@ -151,8 +159,9 @@ TEST(Resources, AnEmptySceneAndALargeOneClosedHoldWhatOneProcessorWould) {
         [&] {
             after = Of(app.Pid());
             return after.threads <= kMostThreads &&
-                   static_cast<double>(after.rssKb) <=
-                       kMostMemoryAfterLargeScene * static_cast<double>(pinnedKb);
+                   (!kFreedMemoryReturns ||
+                    static_cast<double>(after.rssKb) <=
+                        kMostMemoryAfterLargeScene * static_cast<double>(pinnedKb));
         },
         "the threads and memory of the closed scene to go", 30000))
         << after.threads << " threads, " << after.rssKb << " kB, " << pinnedKb
