@@ -232,11 +232,14 @@ TEST(Thumbnailer, PictureIsTheEditorsPictureExportWithoutADisplay) {
 // GNOME's thumbnail factory runs a thumbnailer in a sandbox: nothing of the system but /usr,
 // no network (so no X server's socket), a /tmp of its own that must hold only the picture
 // afterwards. These are the factory's own bubblewrap arguments (gnome-desktop 43), with the
-// build's folder in place of the installed program.
+// build's folder in place of the installed program. The build's folder is seen at a path of its
+// own: a build under /tmp would otherwise be hidden by the sandbox's /tmp.
 TEST(Thumbnailer, RunsInTheThumbnailFactorysSandbox) {
     ASSERT_TRUE(wxFileName::IsFileExecutable("/usr/bin/bwrap")) << "bubblewrap is not installed";
     TempDir tmp("zorvsandbox");
-    const std::string build = wxFileName(ZORV_THUMBNAILER).GetPath().ToStdString();
+    const wxFileName program(ZORV_THUMBNAILER);
+    const std::string build = program.GetPath().ToStdString();
+    const std::string inside = "/zorvbuild";
     const std::string document = kSource + "/resources/examples/wire-solids.xml";
     const std::vector<std::string> line = {"/usr/bin/bwrap",
                                            "--ro-bind",
@@ -273,14 +276,14 @@ TEST(Thumbnailer, RunsInTheThumbnailFactorysSandbox) {
                                            "--die-with-parent",
                                            "--ro-bind",
                                            build,
-                                           build,
+                                           inside,
                                            "--bind",
                                            tmp.Path().ToStdString(),
                                            "/tmp",
                                            "--ro-bind",
                                            document,
                                            "/tmp/gnome-desktop-file-to-thumbnail.xml",
-                                           ZORV_THUMBNAILER,
+                                           inside + "/" + program.GetFullName().ToStdString(),
                                            "-s",
                                            "128",
                                            "/tmp/gnome-desktop-file-to-thumbnail.xml",
