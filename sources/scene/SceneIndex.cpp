@@ -139,15 +139,31 @@ void SceneIndex::Update(Entry& e) {
     File(e);
 }
 
+bool SceneIndex::InStep(const ListBox& list) const {
+    const std::size_t count = list.GetCount();
+    return !m_Stale && count == m_Entries.size() &&
+           (count == 0 || (list.GetFirst()->GetData() == m_Entries.front()->box &&
+                           list.GetLast()->GetData() == m_Entries.back()->box));
+}
+
+void SceneIndex::Visit(const std::function<void(Box*, Kind)>& visit) const {
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = m_Entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n)
+            __builtin_prefetch(m_Entries[i + 2 * kAhead].get());
+        if (i + kAhead < n)
+            __builtin_prefetch(m_Entries[i + kAhead]->box);
+        visit(m_Entries[i]->box, m_Entries[i]->kind);
+    }
+}
+
 void SceneIndex::Refresh(const ListBox& list, const Box* selObject, const CtrlPoint* selPoint,
                          const DrawExtent::Projector& projector,
                          const std::vector<const Box*>& followed) {
     // A change to the list made without telling the index (a scene filled directly) shows in
     // its ends or its length; the index is then built again.
-    const std::size_t count = list.GetCount();
-    if (m_Stale || count != m_Entries.size() ||
-        (count > 0 && (list.GetFirst()->GetData() != m_Entries.front()->box ||
-                       list.GetLast()->GetData() != m_Entries.back()->box)))
+    if (!InStep(list))
         Rebuild(list);
 
     // Only the selection's extents depend on it: the selected object's frame, the selected

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,13 @@ public:
     const Entry* Find(const Box* obj) const;
     // The entries of objs that are in the list, in list order.
     Selection Entries(const std::vector<const Box*>& objs) const;
+    // Whether the entries are those of list, in its order, as far as told (Append, Remove,
+    // Reset): then the objects may be visited through them instead of the list.
+    bool InStep(const ListBox& list) const;
+    // Calls visit for every object in list order, with its kind (InStep must hold). Objects
+    // are fetched from memory a few ahead of the one visited: a large scene's objects lie far
+    // apart, and the list's own links give the next one only once the last has arrived.
+    void Visit(const std::function<void(Box*, Kind)>& visit) const;
     // The entry at list position rank.
     const Entry& At(std::uint32_t rank) const { return *m_Entries[rank]; }
     std::size_t Size() const { return m_Entries.size(); }

@@ -62,6 +62,7 @@ void World::Destroy() {
         delete m_Objects;
     }
     // Nothing may point into the deleted scene; Create() gives a new one.
+    m_Index.Reset();
     m_Objects = nullptr;
     m_Axis = nullptr;
     m_SelObject = nullptr;
@@ -73,6 +74,7 @@ void World::Destroy() {
 void World::AppendObject(Box* obj) {
     m_Objects->Append(obj);
     m_ListEdits.Appended(obj->GetName(), SelectorEntry(*obj));
+    m_Index.Append(obj);
 }
 
 void World::Touch(const Box* obj) {

@@ -99,7 +99,6 @@ void World::InsertPasted(Box* obj) {
     if (!obj)
         return;
     AppendObject(obj);
-    m_Index.Append(obj);
     m_PastePending = false;
 }
 

@@ -34,20 +34,28 @@ const char* const kAnglesColons = "X-angle = %.3f :: Y-angle = %.3f";
 
 void World::AddObject(Box* obj, const ShapeKind& kind) {
     const SelectionTouch touch(*this);
-    m_SelObject = obj;
-    // A surface starts with an empty list of control points; a shape stands at the view's
-    // centre with its kind's size.
-    if (Surface* surface = dynamic_cast<Surface*>(obj))
-        surface->SetCtrlPoints(new ControlPoint);
-    AppendObject(obj);
-    m_Index.Append(obj);
-    if (Quadric* quadric = dynamic_cast<Quadric*>(obj))
+    m_SelObject = shape;
+    AppendObject(shape);
+    if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
         quadric->ChangeCoords(m_CenterX, m_CenterY, 1.0f);
-    if (TwoDimension* two = dynamic_cast<TwoDimension*>(obj))
-        two->ChangeDimensions(kind.size[0], kind.size[1]);
-    else if (OneDimension* one = dynamic_cast<OneDimension*>(obj))
-        one->ChangeDimensions(kind.size[0]);
-    SetStatus(kind.status, 4);
+    // Initial sizes: cylinder and cone 2 x 5, torus 2 x 2, every other shape 2.
+    if (dynamic_cast<Torus*>(shape))
+        static_cast<TwoDimension*>(shape)->ChangeDimensions(2.0f, 2.0f);
+    else if (TwoDimension* two = dynamic_cast<TwoDimension*>(shape))
+        two->ChangeDimensions(2.0f, 5.0f);
+    else if (OneDimension* one = dynamic_cast<OneDimension*>(shape))
+        one->ChangeDimensions(2.0f);
+    SetStatus(message, 4);
+    m_KeepStatus = true;
+}
+
+void World::AddSurface(Box* surface) {
+    const SelectionTouch touch(*this);
+    m_SelObject = surface;
+    if (Surface* s = dynamic_cast<Surface*>(surface))
+        s->SetCtrlPoints(new ControlPoint);
+    AppendObject(surface);
+    SetStatus("Add control points", 4);
     m_KeepStatus = true;
 }
 
@@ -101,7 +109,6 @@ void World::OnText(const wxString& entered) {
     Text* shape = new Text(TakeName());
     m_SelObject = shape;
     AppendObject(shape);
-    m_Index.Append(shape);
     shape->SetText(text);
     shape->ChangeCoords(0.0f, 0.0f, 1.0f);
     const ShapeKind& kind = *ShapeKinds::Of(*shape);

@@ -271,14 +271,12 @@ void World::RotateScene() {
         m_Axis->SetAngleY(ay);
         m_AxisFromSpin = m_AxisFromPick = false;
     }
-    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node;
-         node = node->GetNext()) {
-        Box* obj = node->GetData();
-        Surface* surface = dynamic_cast<Surface*>(obj);
-        if (!surface) {
+    const auto rotate = [ax, ay](Box* obj, SceneIndex::Kind kind) {
+        if (kind != SceneIndex::Kind::kSurface) {
             obj->RotateScene(ax, ay);
-            continue;
+            return;
         }
+        Surface* surface = static_cast<Surface*>(obj);
         ControlPoint* points = surface->GetCtrlPoints();
         const Surface::StateRot state = surface->GetRotState();
         if (state == Surface::ROT_SPIN || state == Surface::ROT_NONE) {
@@ -291,7 +289,15 @@ void World::RotateScene() {
         if (points)
             for (ControlPoint::compatibility_iterator p = points->GetFirst(); p; p = p->GetNext())
                 p->GetData()->RotateScene(ax, ay);
+    };
+    // The index holds the objects in list order (when it was told of every change to the
+    // list) and their kinds: read from it, a large scene turns at the pace of memory.
+    if (m_Index.InStep(*m_Objects)) {
+        m_Index.Visit(rotate);
+        return;
     }
+    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node; node = node->GetNext())
+        rotate(node->GetData(), SceneIndex::KindOf(*node->GetData()));
 }
 
 void World::ChangeOneDim(int mx, OneDimension* shape) {
