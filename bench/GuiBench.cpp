@@ -5,6 +5,8 @@
 //   zorvguibench drag X Y DX STEPS INTERVAL_MS   press at canvas point (X, Y) (negative: from
 //                                                 the far side), move DX pixels right in STEPS
 //                                                 motions, release
+//   zorvguibench click X Y DX COUNT               COUNT clicks at (X, Y) and DX pixels right of
+//                                                 it in turn
 //   zorvguibench expose COUNT                     COUNT exposes of the unchanged canvas
 //   zorvguibench free TIMEOUT_S [DIALOG]          presses Return (into the focused Open or Save
 //                                                 As dialog, X window DIALOG), then the time
@@ -240,6 +242,50 @@ int Drag(Session& s, int x, int y, int dx, int steps, int interval) {
     return updates.empty() ? 1 : 0;
 }
 
+// Clicks at canvas point (X, Y) and DX pixels to its right in turn, as a person clicks: the
+// release 80 ms after the press. Each click selects what lies under the pointer (or nothing),
+// and the canvas shows the new selection: the time from the release (and from the press, the
+// pick included) to the first change of the picture.
+int Clicks(Session& s, int x, int y, int dx, int count) {
+    if (x < 0)
+        x += s.width;
+    if (y < 0)
+        y += s.height;
+    std::vector<double> fromRelease, fromPress;
+    int unchanged = 0;
+    for (int i = 0; i < count; ++i) {
+        Move(s, x + (i % 2) * dx, y);
+        Collect(s, Clock::now() + std::chrono::milliseconds(300));
+        const Clock::time_point pressed = Clock::now();
+        XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
+        XFlush(s.display);
+        std::vector<Clock::time_point> seen = Collect(s, pressed + std::chrono::milliseconds(80));
+        const Clock::time_point released = Clock::now();
+        XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
+        XFlush(s.display);
+        while (seen.empty() && Ms(released, Clock::now()) < 10000)
+            seen = Collect(s, Clock::now() + std::chrono::milliseconds(2));
+        if (seen.empty()) {
+            ++unchanged;
+        } else {
+            fromRelease.push_back(std::max(0.0, Ms(released, seen.front())));
+            fromPress.push_back(Ms(pressed, seen.front()));
+        }
+        // The picture settles before the next click.
+        while (!Collect(s, Clock::now() + std::chrono::milliseconds(500)).empty()) {
+        }
+    }
+    std::printf(
+        "canvas=%dx%d click release_median=%.1f release_max=%.1f press_median=%.1f "
+        "press_max=%.1f unchanged=%d count=%d\n",
+        s.width, s.height, Median(fromRelease),
+        fromRelease.empty() ? -1.0 : *std::max_element(fromRelease.begin(), fromRelease.end()),
+        Median(fromPress),
+        fromPress.empty() ? -1.0 : *std::max_element(fromPress.begin(), fromPress.end()), unchanged,
+        count);
+    return fromRelease.empty() ? 1 : 0;
+}
+
 // An expose of the unchanged canvas, answered by its paint.
 double AnswerExpose(Session& s, double timeoutMs, int settleMs = 50) {
     Collect(s, Clock::now() + std::chrono::milliseconds(settleMs));
@@ -454,8 +500,8 @@ int main(int argc, char** argv) {
     Session s;
     if (argc < 2 || !Open(s)) {
         std::fprintf(stderr,
-                     "usage: zorvguibench drag X Y DX STEPS INTERVAL_MS | expose COUNT | free "
-                     "TIMEOUT_S [DIALOG] | popup X Y TIMEOUT_S\n");
+                     "usage: zorvguibench drag X Y DX STEPS INTERVAL_MS | click X Y DX COUNT | "
+                     "expose COUNT | free TIMEOUT_S [DIALOG] | popup X Y TIMEOUT_S\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -463,6 +509,9 @@ int main(int argc, char** argv) {
     if (mode == "drag" && argc == 7)
         result = Drag(s, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                       std::atoi(argv[5]), std::atoi(argv[6]));
+    else if (mode == "click" && argc == 6)
+        result = Clicks(s, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                        std::atoi(argv[5]));
     else if (mode == "expose" && argc == 3)
         result = Exposes(s, std::atoi(argv[2]));
     else if (mode == "free" && (argc == 3 || argc == 4))

@@ -690,8 +690,15 @@ void Click(benchmark::State& state, int n) {
 void PickOurs(benchmark::State& state, int n) {
     World& world = *Scene(n).world;
     Context();
-    for (auto _ : state)
-        delete GLScene::Pick(&world, kWidth / 2 + 0.5, kHeight / 2 + 0.5, 1.0);
+    int hits = 0;
+    for (auto _ : state) {
+        const Tool::Idents* idents =
+            GLScene::Pick(&world, kWidth / 2 + 0.5, kHeight / 2 + 0.5, 1.0);
+        hits = idents->GetHits();
+        delete idents;
+    }
+    // The records under the pixel: what the pick's work follows.
+    state.counters["hits"] = hits;
 }
 
 // The scene's geometry exported as OBJ with its materials, the heavier of the two exports

@@ -91,6 +91,8 @@ for n in $sizes; do
                 break
             fi
         done
+        # Clicks from the middle of the canvas, selecting what lies there and beside it.
+        echo "N=$n run=$run $("$tool" click -512 -384 120 6 || true)" | tee -a "$log"
         # Save As under a new name: the application menu's Save As, the name typed into its
         # dialog, then the same wait as after Open.
         rm -f "$scenes/saved-$n.xml"
@@ -113,7 +115,10 @@ for n in $sizes; do
         "expose=$(grep ' expose ' "$log" | field median | median)" \
         "drag_between_median=$(grep ' drag ' "$log" | field between_median | median)" \
         "drag_between_max=$(grep ' drag ' "$log" | field between_max | median)" \
-        "drag_behind_at_stop=$(grep ' drag ' "$log" | field behind_at_stop | median)"
+        "drag_behind_at_stop=$(grep ' drag ' "$log" | field behind_at_stop | median)" \
+        "click_release=$(grep ' click ' "$log" | field release_median | median)" \
+        "click_release_max=$(grep ' click ' "$log" | field release_max | median)" \
+        "click_press=$(grep ' click ' "$log" | field press_median | median)"
     rm -f "$log"
     if [ "${GUIBENCH_LIMITS:-1}" != 0 ]; then
         # Medians of three: the whole Open from the file, the program's full frame and the

@@ -717,8 +717,15 @@ const unsigned char* ParallelFrame::DrawRects(World& world, int w, int h,
     if (rects.size() < 2 || !Prepare(world, w, h, m_MinRectObjects, false))
         return nullptr;
     Pool& pool = *m_Pool;
+    // Each object once, though it may reach several rectangles.
+    SceneIndex::Selection all;
     for (const SceneIndex::Selection& s : objects)
-        world.PrepareObjects(s);
+        all.insert(all.end(), s.begin(), s.end());
+    std::sort(all.begin(), all.end(), [](const SceneIndex::Entry* a, const SceneIndex::Entry* b) {
+        return a->rank < b->rank;
+    });
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    world.PrepareObjects(all);
     // With more rectangles than threads, a thread draws several: they are shared by the
     // objects each holds. Otherwise each thread draws one, the caller the first.
     std::vector<double> costs(rects.size(), 0.0);
