@@ -34,28 +34,19 @@ const char* const kAnglesColons = "X-angle = %.3f :: Y-angle = %.3f";
 
 void World::AddObject(Box* obj, const ShapeKind& kind) {
     const SelectionTouch touch(*this);
-    m_SelObject = shape;
-    AppendObject(shape);
-    if (Quadric* quadric = dynamic_cast<Quadric*>(shape))
+    m_SelObject = obj;
+    // A surface starts with an empty list of control points; a shape stands at the view's
+    // centre with its kind's size.
+    if (Surface* surface = dynamic_cast<Surface*>(obj))
+        surface->SetCtrlPoints(new ControlPoint);
+    AppendObject(obj);
+    if (Quadric* quadric = dynamic_cast<Quadric*>(obj))
         quadric->ChangeCoords(m_CenterX, m_CenterY, 1.0f);
-    // Initial sizes: cylinder and cone 2 x 5, torus 2 x 2, every other shape 2.
-    if (dynamic_cast<Torus*>(shape))
-        static_cast<TwoDimension*>(shape)->ChangeDimensions(2.0f, 2.0f);
-    else if (TwoDimension* two = dynamic_cast<TwoDimension*>(shape))
-        two->ChangeDimensions(2.0f, 5.0f);
-    else if (OneDimension* one = dynamic_cast<OneDimension*>(shape))
-        one->ChangeDimensions(2.0f);
-    SetStatus(message, 4);
-    m_KeepStatus = true;
-}
-
-void World::AddSurface(Box* surface) {
-    const SelectionTouch touch(*this);
-    m_SelObject = surface;
-    if (Surface* s = dynamic_cast<Surface*>(surface))
-        s->SetCtrlPoints(new ControlPoint);
-    AppendObject(surface);
-    SetStatus("Add control points", 4);
+    if (TwoDimension* two = dynamic_cast<TwoDimension*>(obj))
+        two->ChangeDimensions(kind.size[0], kind.size[1]);
+    else if (OneDimension* one = dynamic_cast<OneDimension*>(obj))
+        one->ChangeDimensions(kind.size[0]);
+    SetStatus(kind.status, 4);
     m_KeepStatus = true;
 }
 
