@@ -98,9 +98,11 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
     m_Controller->ShowWithoutActivating();
 
     // After a menu command, a tool or a dialog the keys belong to the canvas again (once
-    // the command, and any dialog it runs, is over).
+    // the command, and any dialog it runs, is over). Not after New: the keys belong to the
+    // window it opened, and the toolkit would raise this one over it to focus the canvas.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        CallAfter(&ZorvFrame::FocusCanvas);
+        if (event.GetId() != wxID_NEW)
+            CallAfter(&ZorvFrame::FocusCanvas);
         event.Skip();
     });
     Bind(wxEVT_IDLE, &ZorvFrame::OnIdle, this);

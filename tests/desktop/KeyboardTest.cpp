@@ -22,6 +22,29 @@ bool ActiveAndOnTopOf(Window top, Window below) {
     return ActiveWindow() == top && StackPosition(top) > StackPosition(below);
 }
 
+// The window fresh comes up active and in front of old, and stays so once the program has
+// handled input given after the command. The old window's own follow-up to a menu command
+// (the keys back to its canvas) would raise it again tens of milliseconds after the new one
+// came up; a wait for the first moment of the right state alone would not see that.
+::testing::AssertionResult ComesUpInFront(Window fresh, Window old, const std::string& how) {
+    auto up = WaitUntil([&] { return ActiveAndOnTopOf(fresh, old); },
+                        "the window of " + how + " to be active and in front");
+    if (!up)
+        return up << " (active " << ActiveWindow() << ", new " << fresh << " at "
+                  << StackPosition(fresh) << ", old at " << StackPosition(old) << ")";
+    const auto seen = Frame(fresh).Hover(100, 100);
+    if (!seen)
+        return seen;
+    // Nothing more to wait for when all is well: the old window's request, if it comes, has
+    // reached the window manager by now, so a short watch shows it.
+    if (WaitUntil([&] { return !ActiveAndOnTopOf(fresh, old); }, "", 1000))
+        return ::testing::AssertionFailure()
+               << "the window of " << how << " lost the front: active " << ActiveWindow()
+               << ", new " << fresh << " at " << StackPosition(fresh) << ", old at "
+               << StackPosition(old);
+    return ::testing::AssertionSuccess();
+}
+
 // A dialog titled title opens and takes the keys; Esc closes it again.
 ::testing::AssertionResult OpensAndClosesWithEsc(App& app, const std::string& title) {
     const auto opened = WaitUntil([&] { return !WindowsTitled(app.Pid(), title).empty(); },
@@ -75,27 +98,20 @@ TEST(Keyboard, ANewWindowOpensActiveAndInFrontOfTheOneItCameFrom) {
     Key("ctrl+n");
     frames = app.WaitForFrames(2);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_TRUE(WaitUntil([&] { return ActiveAndOnTopOf(frames[1], frames[0]); },
-                          "the window of ctrl+n to be active and in front"))
-        << "active " << ActiveWindow() << ", new " << frames[1] << " at "
-        << StackPosition(frames[1]) << ", old at " << StackPosition(frames[0]);
+    EXPECT_TRUE(ComesUpInFront(frames[1], frames[0], "ctrl+n"));
 
     // From the first window's menu, once it has the keys again.
     ASSERT_TRUE(first.Activate());
     first.Menu("alt+a", "n");
     frames = app.WaitForFrames(3);
     ASSERT_EQ(frames.size(), 3u);
-    EXPECT_TRUE(WaitUntil([&] { return ActiveAndOnTopOf(frames[2], frames[0]); },
-                          "the window of the menu's New to be active and in front"))
-        << "active " << ActiveWindow() << ", new " << frames[2] << " at "
-        << StackPosition(frames[2]) << ", old at " << StackPosition(frames[0]);
+    EXPECT_TRUE(ComesUpInFront(frames[2], frames[0], "the menu's New"));
 
     // The new window has the keys: its shortcut opens the next one from it.
     Key("ctrl+n");
     frames = app.WaitForFrames(4);
     ASSERT_EQ(frames.size(), 4u);
-    EXPECT_TRUE(WaitUntil([&] { return ActiveAndOnTopOf(frames[3], frames[2]); },
-                          "the window opened from the new one to be active and in front"));
+    EXPECT_TRUE(ComesUpInFront(frames[3], frames[2], "ctrl+n in the new window"));
 }
 
 TEST(Keyboard, TheEditorsShortcutsReachTheirCommands) {
