@@ -9,7 +9,9 @@
 #include "surfaces/BezierNurbs.h"
 #include "surfaces/CtrlPoint.h"
 
+// Also the fresh start of each case of a table: the folder of the case before goes first.
 void ExportFixture::SetUp() {
+    RemoveDir();
     SceneTest::SetUp();
     m_Dir = wxFileName::CreateTempFileName("zorvmesh").utf8_string();
     wxRemoveFile(wxString::FromUTF8(m_Dir));
@@ -17,8 +19,14 @@ void ExportFixture::SetUp() {
 }
 
 void ExportFixture::TearDown() {
-    wxFileName::Rmdir(wxString::FromUTF8(m_Dir), wxPATH_RMDIR_RECURSIVE);
+    RemoveDir();
     SceneTest::TearDown();
+}
+
+void ExportFixture::RemoveDir() {
+    if (!m_Dir.empty())
+        wxFileName::Rmdir(wxString::FromUTF8(m_Dir), wxPATH_RMDIR_RECURSIVE);
+    m_Dir.clear();
 }
 
 Box* ExportFixture::Shape(int code) {

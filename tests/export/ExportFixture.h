@@ -27,4 +27,7 @@ protected:
     Surface* SurfaceWith(int code, int n);
 
     std::string m_Dir;
+
+private:
+    void RemoveDir();
 };

@@ -233,3 +233,16 @@ TEST_F(Importers, NothingToExportWritesNoFile) {
     EXPECT_TRUE(exported(Commands::ExportObj, objPath));
     EXPECT_TRUE(AssimpInfo(objPath).imported);
 }
+
+// The tables' cases start afresh with SetUp, each in a folder of its own: the folder of the
+// case before goes, so that a run leaves none of its files behind.
+TEST_F(Importers, AFreshStartRemovesTheFolderOfTheCaseBefore) {
+    const std::string before = m_Dir;
+    Shape(Commands::NewTetrahedron);
+    ASSERT_TRUE(W().OnExportScene(Commands::ExportObj, wxString::FromUTF8(File("scene.obj")),
+                                  GeometryCapture::Start));
+    SetUp();
+    EXPECT_FALSE(wxDirExists(wxString::FromUTF8(before))) << before;
+    EXPECT_NE(m_Dir, before);
+    EXPECT_TRUE(wxDirExists(wxString::FromUTF8(m_Dir))) << m_Dir;
+}
