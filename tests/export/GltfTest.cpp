@@ -3,7 +3,6 @@
 // reads from it the meshes it reads from the OBJ export of the same scene, with their counts.
 #include <wx/colour.h>
 #include <wx/dir.h>
-#include <wx/filename.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "ExportFixture.h"
+#include "TempDir.h"
 #include "TestFiles.h"
 #include "objects/Object.h"
 #include "render/GeometryCapture.h"
@@ -74,14 +74,17 @@ protected:
 };
 
 TEST_F(Gltf, TheValidatorFindsNoErrorInAnyKind) {
+    // Every kind starts afresh (SetUp) and the validator reads all the files at the end: they
+    // go to a folder that outlives the kinds' own.
+    const TempDir kept("zorvgltf");
     std::vector<std::string> files;
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         SetUp();
         Add(kind);
-        std::string base = File(kind.name);
-        std::replace(base.begin() + static_cast<std::ptrdiff_t>(m_Dir.size()), base.end(), ' ',
-                     '-');
+        std::string name = kind.name;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const std::string base = kept.File(wxString::FromUTF8(name)).utf8_string();
         for (const char* extension : {".gltf", ".glb"}) {
             ASSERT_TRUE(Export(base + extension)) << m_View.Field(4);
             files.push_back(base + extension);
@@ -96,11 +99,6 @@ TEST_F(Gltf, TheValidatorFindsNoErrorInAnyKind) {
         EXPECT_EQ(file.errors, 0) << file.text;
         EXPECT_EQ(file.warnings, 0) << file.text;
     }
-    // Each kind had a folder of its own (SetUp); the last goes with TearDown.
-    for (const std::string& file : files)
-        if (wxFileName(wxString::FromUTF8(file)).GetPath() != wxString::FromUTF8(m_Dir))
-            wxFileName::Rmdir(wxFileName(wxString::FromUTF8(file)).GetPath(),
-                              wxPATH_RMDIR_RECURSIVE);
 }
 
 // assimp finds in the glTF the meshes it finds in the OBJ of the same scene, each with the
