@@ -14,6 +14,9 @@
 bool ZorvApp::OnInit() {
     if (!wxApp::OnInit())
         return false;
+    // The toolkit's own boxes (its error log) name the program in their captions; left to
+    // itself it would spell it from the executable's name ("Zorvshape").
+    SetAppDisplayName("ZORVShape");
     wxFileSystem::AddHandler(new wxInternetFSHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxPNGHandler);

@@ -297,3 +297,28 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
     ASSERT_TRUE(app.WaitForExit(10000, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+
+// A picture that cannot be written is told in the toolkit's error box, whose caption names the
+// program as the program spells itself, and then in the status bar.
+TEST(Editor, AFailedPictureExportIsToldInABoxThatNamesTheProgram) {
+    App app;
+    const auto frames = app.WaitForFrames(1);
+    ASSERT_EQ(frames.size(), 1u);
+    const Frame frame(frames[0]);
+    ASSERT_TRUE(frame.Activate());
+    frame.Menu("alt+x", "p");
+    const std::string dialog = "Save a image file as PNG files (*.png)|*.png";
+    ASSERT_TRUE(WaitUntil([&] { return !WindowsTitled(app.Pid(), dialog).empty(); },
+                          "the picture export dialog to open"));
+    Key("ctrl+a");
+    Type("/proc/picture");  // nobody may make a file there
+    Key("Return");
+    const std::string caption = "ZORVShape Error";
+    EXPECT_TRUE(WaitUntil([&] { return !WindowsTitled(app.Pid(), caption).empty(); },
+                          "the error box \"" + caption + "\""))
+        << "the box is titled \"" << Title(ActiveWindow()) << "\"";
+    Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return WindowsTitled(app.Pid(), caption).empty(); },
+                          "Return to close the error box"));
+    EXPECT_TRUE(frame.WaitForStatus(4, "Error when exporting"));
+}
