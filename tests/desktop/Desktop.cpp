@@ -156,6 +156,30 @@ void Sync() {
     XSync(TheDisplay(), False);
 }
 
+bool Exists(Window w) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(TheDisplay(), w, &attributes) != 0;
+}
+
+// A wait for a state of window w that stops as soon as w is gone (its program has ended), which
+// the failure then says.
+::testing::AssertionResult WaitOnWindow(Window w, const std::function<bool()>& cond,
+                                        const std::string& what, int ms) {
+    bool gone = false;
+    ::testing::AssertionResult waited = WaitUntil(
+        [&] {
+            if (cond())
+                return true;
+            gone = !Exists(w);
+            return gone;
+        },
+        what, ms);
+    if (gone)
+        return ::testing::AssertionFailure()
+               << "the window is gone (has the program ended?) while waiting for " << what;
+    return waited;
+}
+
 }  // namespace
 
 Display* TheDisplay() {
@@ -660,17 +684,18 @@ std::vector<std::string> Frame::Objects() const {
 }
 
 ::testing::AssertionResult Frame::WaitForStatus(int i, const std::string& text, int ms) const {
-    ::testing::AssertionResult waited =
-        WaitUntil([&] { return StatusField(i) == text; },
-                  "status field " + std::to_string(i) + " to read \"" + text + "\"", ms);
+    ::testing::AssertionResult waited = WaitOnWindow(
+        m_Canvas, [&] { return StatusField(i) == text; },
+        "status field " + std::to_string(i) + " to read \"" + text + "\"", ms);
     if (!waited)
         waited << " (it reads \"" << StatusField(i) << "\")";
     return waited;
 }
 
 ::testing::AssertionResult Frame::WaitForObjects(size_t n, int ms) const {
-    ::testing::AssertionResult waited = WaitUntil([&] { return Objects().size() == n; },
-                                                  std::to_string(n) + " objects in the scene", ms);
+    ::testing::AssertionResult waited = WaitOnWindow(
+        m_Canvas, [&] { return Objects().size() == n; },
+        std::to_string(n) + " objects in the scene", ms);
     if (!waited)
         waited << " (there are " << Objects().size() << ")";
     return waited;
