@@ -177,6 +177,10 @@ struct ParallelFrame::Pool {
     std::chrono::steady_clock::duration quiet{};
     std::chrono::steady_clock::time_point lastUse;
     bool retired = false;
+    // From the moment the caller is given the pool for a frame (Settle) until it has taken the
+    // frame's times and errors (Unclaim): the workers do not retire in between, however long
+    // the frame takes (a quiet period counted from before a long frame would end it half-way).
+    bool claimed = false;
     int serving = 0;  // workers started and not yet gone
     // The frame being drawn: every worker draws its part of it once.
     unsigned long frame = 0;
@@ -239,6 +243,8 @@ struct ParallelFrame::Pool {
     // waits until each has drawn its part.
     void Begin(World& frameWorld, bool isPartial);
     void Finish();
+    // The caller is done with the frame's state but the picture: the quiet period starts.
+    void Unclaim();
 };
 
 ParallelFrame::Pool::~Pool() {
@@ -257,14 +263,13 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
     if (!Serve(index, display))
         return;
     // The last worker out of a retired pool, its context closed: what only the frames use
-    // goes too (the caller uses the picture only right after its frame, and the pool retires
-    // a quiet period after that), and the allocator's freed pages, most of them the gone
-    // threads' arenas, go back to the system.
+    // goes too (a pool retires only while no frame claims it; the picture stays, since the
+    // caller reads it after its frame, and goes with the pool), and the allocator's freed pages,
+    // most of them the gone threads' arenas, go back to the system.
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (--serving > 0)
             return;
-        std::vector<unsigned char>().swap(rgba);
         std::vector<Reach>().swap(reach);
         std::vector<Reach>().swap(measured);
         for (std::vector<float>& took : times)
@@ -285,13 +290,18 @@ bool ParallelFrame::Pool::Serve(int index, const std::string& display) {
     ++serving;
     unsigned long seen = 0;
     for (;;) {
-        wake.wait_until(lock, lastUse + quiet, [&] { return quit || retired || frame != seen; });
+        if (claimed)
+            wake.wait(lock, [&] { return quit || retired || frame != seen || !claimed; });
+        else
+            wake.wait_until(lock, lastUse + quiet,
+                            [&] { return quit || retired || frame != seen || claimed; });
         if (quit || retired)
             return retired;
         if (frame == seen) {
             // The wait ended without a frame: the pool retires once the quiet period has
-            // passed since the frame handed out last (a later one moved it on).
-            if (std::chrono::steady_clock::now() >= lastUse + quiet) {
+            // passed since the frame handed out last (a later one moved it on), unless a
+            // frame claims it.
+            if (!claimed && pending == 0 && std::chrono::steady_clock::now() >= lastUse + quiet) {
                 retired = true;
                 wake.notify_all();
             }
@@ -430,6 +440,13 @@ void ParallelFrame::Pool::Finish() {
     done.wait(lock, [&] { return pending == 0; });
 }
 
+void ParallelFrame::Pool::Unclaim() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    claimed = false;
+    lastUse = std::chrono::steady_clock::now();
+    wake.notify_all();
+}
+
 void ParallelFrame::Pool::ReportErrors() const {
     for (const std::vector<unsigned int>& codes : errors) {
         static const std::vector<unsigned int>* s_Codes;
@@ -542,6 +559,9 @@ void ParallelFrame::Start(int threads) {
     pool.times.resize(static_cast<std::size_t>(threads));
     pool.quiet = m_Quiet;
     pool.lastUse = std::chrono::steady_clock::now();
+    // Held while the workers start, however long that takes: the caller's next Settle says
+    // whether a frame claims the pool or the quiet period begins.
+    pool.claimed = true;
     pool.nurbs = NURBS::NewRenderer();
     if (!pool.nurbs) {
         m_Pool.reset();
@@ -569,28 +589,28 @@ void ParallelFrame::Start(int threads) {
     }
 }
 
-bool ParallelFrame::Settle(bool wait) {
+bool ParallelFrame::Settle(bool wait, bool claim) {
     if (!m_Pool)
         return false;
     {
         std::unique_lock<std::mutex> lock(m_Pool->mutex);
+        if (!m_Ready && wait)
+            m_Pool->done.wait(lock, [&] { return m_Pool->started == m_Pool->launched; });
         if (m_Pool->retired) {
             lock.unlock();
             Release();
             return false;
         }
-        if (m_Ready) {
-            // Held off until the frame is handed out (Begin): the workers do not retire
-            // in between.
-            m_Pool->lastUse = std::chrono::steady_clock::now();
-            return true;
-        }
-        if (wait)
-            m_Pool->done.wait(lock, [&] { return m_Pool->started == m_Pool->launched; });
-        if (m_Pool->started < m_Pool->launched)
-            return false;
-        m_Ready = !m_Pool->failed;
+        const bool starting = !m_Ready && m_Pool->started < m_Pool->launched;
+        if (!m_Ready && !starting)
+            m_Ready = !m_Pool->failed;
+        // Claimed when the pool draws the caller's frame: the workers do not retire until it
+        // is done (Unclaim). Otherwise the quiet period runs from now.
         m_Pool->lastUse = std::chrono::steady_clock::now();
+        m_Pool->claimed = m_Ready && claim;
+        m_Pool->wake.notify_all();
+        if (starting)
+            return false;
     }
     // A pool that could not start whole is ended (the workers that did start leave), for
     // good: the display or the driver will not give the contexts.
@@ -614,7 +634,7 @@ void ParallelFrame::Release() {
 
 bool ParallelFrame::WaitUntilReady() {
     Start();
-    return Settle(true);
+    return Settle(true, false);
 }
 
 void ParallelFrame::SetQuietPeriod(std::chrono::milliseconds quiet) {
@@ -668,12 +688,12 @@ ParallelFrame::Pool* ParallelFrame::Prepare(World& world, int w, int h, int leas
         return nullptr;
     // A scene grown past what the pool was started for gets a larger one.
     const int threads = ThreadsFor(objects);
-    if (m_Ready && Settle(false) && threads > m_Pool->count + 1)
+    if (m_Ready && Settle(false, true) && threads > m_Pool->count + 1)
         Release();
     // Until every worker has its context the frame is drawn by the caller (a full frame
     // waits for them: they start side by side in less than it takes alone).
     Start(threads);
-    if (!Settle(wait))
+    if (!Settle(wait, true))
         return nullptr;
     m_LastWorld = &world;
     m_Pool->w = w;
@@ -706,6 +726,7 @@ const unsigned char* ParallelFrame::Draw(World& world, int w, int h) {
     pool.Finish();
     pool.KeepTimes();
     pool.ReportErrors();
+    pool.Unclaim();
     return pool.rgba.data();
 }
 
@@ -750,6 +771,7 @@ const unsigned char* ParallelFrame::DrawRects(World& world, int w, int h,
     pool.DrawShare(pool.count, pool.nurbs);
     pool.Finish();
     pool.ReportErrors();
+    pool.Unclaim();
     ++m_RectFrames;
     return pool.rgba.data();
 }

@@ -125,8 +125,9 @@ private:
     // Starts `threads` - 1 workers unless a pool exists (or could not start once).
     void Start(int threads);
     // Whether every worker has started (waiting for them when wait) and the pool has not
-    // retired; a pool that retired is released, one that could not start whole ended.
-    bool Settle(bool wait);
+    // retired; a pool that retired is released, one that could not start whole ended. A
+    // pool settled with claim is held for the caller's frame: it does not retire until then.
+    bool Settle(bool wait, bool claim);
     // Ends the workers (each releases its context and display connection) and returns what
     // they held to the system.
     void Release();

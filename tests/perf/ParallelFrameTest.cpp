@@ -364,3 +364,35 @@ TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
     EXPECT_EQ(pool.Starts(), starts + 1);
     EXPECT_EQ(pool.Threads(), expected(100));
 }
+
+// A frame that takes longer than the quiet period is not cut short by it: the workers stay
+// until the caller has its frame, and leave only afterwards. With a quiet period shorter than
+// any frame, each frame still comes whole from the pool and equals the single-threaded one.
+TEST(ParallelFrame, AFrameLongerThanTheQuietPeriodIsDrawnWhole) {
+    Context();
+    if (ParallelFrame::DefaultThreads() < 2)
+        GTEST_SKIP() << "one processor: the pool never starts";
+    ParallelFrame pool;
+    pool.SetQuietPeriod(std::chrono::milliseconds(0));
+    OffscreenTarget target;
+    ASSERT_TRUE(target.Resize(kW, kH));
+    World world(nullptr, nullptr);
+    GrowTo(world, 2000);
+    int drawnByThePool = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        target.Bind();
+        const unsigned char* rgba = pool.Draw(world, kW, kH);
+        if (rgba == nullptr) {
+            OffscreenTarget::BindWindow();
+            continue;  // the pool had retired and was released: the caller drew it
+        }
+        ++drawnByThePool;
+        const Picture parts = Picture::FromBottomUpRgba(rgba, kW, kH);
+        GLScene::DrawScene(false, &world);
+        EXPECT_TRUE(SamePicture(ReadBack(), parts)) << "frame " << frame;
+        OffscreenTarget::BindWindow();
+    }
+    EXPECT_GE(drawnByThePool, 3);
+    EXPECT_TRUE(PollUntil([&] { return !pool.HasWorkers(); },
+                          "the workers to leave once no frame holds them", 10000));
+}
