@@ -1,10 +1,12 @@
-// Freed memory back to the system through glibc's malloc_trim: see FreedMemory.h.
+// Freed memory back to the system through glibc's malloc_trim and trim threshold: see
+// FreedMemory.h.
 #include "platform/FreedMemory.h"
 
 #include <gnu/libc-version.h>
 #include <malloc.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "platform/Platform.h"
@@ -12,6 +14,11 @@
 namespace FreedMemory {
 
 namespace {
+
+// What the trim threshold is set back to: the most glibc raises it to on 64-bit (malloc.c:
+// twice the 32 MB from which it maps every block of its own), so an arena keeps as much
+// free at its top for the frames to come as it could before.
+constexpr int kTrimThreshold = 64 * 1024 * 1024;
 
 bool IsGlibc2() {
     static const bool glibc = [] {
@@ -27,11 +34,43 @@ bool IsGlibc2() {
     return glibc;
 }
 
+bool Applies() {
+    return Platform::UsesWorkarounds() && IsGlibc2();
+}
+
+std::mutex trimmingMutex;
+int trimmings = 0;
+
 }  // namespace
 
 void ReturnToSystem() {
-    if (Platform::UsesWorkarounds() && IsGlibc2())
+    if (Applies())
         malloc_trim(0);
+}
+
+Trimming::Trimming() {
+    if (!Applies())
+        return;
+    const std::lock_guard<std::mutex> lock(trimmingMutex);
+    if (trimmings++ > 0)
+        return;
+    // Only the trim threshold: the size from which blocks are mapped of their own stays
+    // where the frames drawn so far raised it (glibc raises it no further from now on).
+    // Fixed at glibc's most (32 MB) instead, the frames were as fast, but the main arena
+    // kept twice as much after a large scene closed.
+    mallopt(M_TRIM_THRESHOLD, 0);
+}
+
+Trimming::~Trimming() {
+    if (!Applies())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(trimmingMutex);
+        if (--trimmings > 0)
+            return;
+        mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    }
+    malloc_trim(0);
 }
 
 }  // namespace FreedMemory

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -182,6 +183,9 @@ struct ParallelFrame::Pool {
     // the frame takes (a quiet period counted from before a long frame would end it half-way).
     bool claimed = false;
     int serving = 0;  // workers started and not yet gone
+    // From the retirement until the last worker has gone: their contexts' memory, freed in
+    // their own arenas, goes back to the system as it is freed.
+    std::unique_ptr<FreedMemory::Trimming> trimming;
     // The frame being drawn: every worker draws its part of it once.
     unsigned long frame = 0;
     int pending = 0;
@@ -248,6 +252,8 @@ struct ParallelFrame::Pool {
 };
 
 ParallelFrame::Pool::~Pool() {
+    // The workers' memory goes back to the system as they free it (see `trimming`).
+    const FreedMemory::Trimming whileLeaving;
     {
         std::lock_guard<std::mutex> lock(mutex);
         quit = true;
@@ -265,7 +271,8 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
     // The last worker out of a retired pool, its context closed: what only the frames use
     // goes too (a pool retires only while no frame claims it; the picture stays, since the
     // caller reads it after its frame, and goes with the pool), and the allocator's freed pages,
-    // most of them the gone threads' arenas, go back to the system.
+    // most of them the gone threads' arenas, go back to the system (when `trimming` ends).
+    std::unique_ptr<FreedMemory::Trimming> left;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (--serving > 0)
@@ -274,8 +281,8 @@ void ParallelFrame::Pool::Run(int index, const std::string& display) {
         std::vector<Reach>().swap(measured);
         for (std::vector<float>& took : times)
             std::vector<float>().swap(took);
+        left = std::move(trimming);
     }
-    FreedMemory::ReturnToSystem();
 }
 
 bool ParallelFrame::Pool::Serve(int index, const std::string& display) {
@@ -303,6 +310,7 @@ bool ParallelFrame::Pool::Serve(int index, const std::string& display) {
             // frame claims it.
             if (!claimed && pending == 0 && std::chrono::steady_clock::now() >= lastUse + quiet) {
                 retired = true;
+                trimming = std::make_unique<FreedMemory::Trimming>();
                 wake.notify_all();
             }
             continue;

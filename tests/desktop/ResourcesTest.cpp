@@ -26,11 +26,12 @@ namespace {
 // of what the same program holds with an empty scene on one processor.
 constexpr int kMostThreads = 8;
 constexpr double kMostMemory = 1.3;
-// After a closed large scene the memory is held to less: the threads go, and the allocator
-// gives back what it can (FreedMemory), but each gone worker's arena keeps the free memory at
-// its top up to glibc's raised trim threshold, and the driver keeps some 50 MB in use: 3.3
-// to 3.6 times in all, against 7.9 before the frame threads followed the scene.
-constexpr double kMostMemoryAfterLargeScene = 5.0;
+// After a closed large scene the memory is held to less: the threads go, their arenas shrink
+// as they leave and the allocator gives back what it can (FreedMemory), but the main arena
+// keeps some 55 MB in use that it did not hold before the scene: 1.43 times in all, against
+// 3.3 to 3.6 while the gone workers' arenas kept their free tops, 7.9 before the frame
+// threads followed the scene.
+constexpr double kMostMemoryAfterLargeScene = 1.6;
 // The sanitizer build's allocator keeps what is freed in a quarantine (256 MB by default) to
 // catch uses after free, so what a closed scene leaves says nothing of the program's memory
 // there; its threads still go.
