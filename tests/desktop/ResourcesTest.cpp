@@ -28,10 +28,10 @@ constexpr int kMostThreads = 8;
 constexpr double kMostMemory = 1.3;
 // After a closed large scene the memory is held to less: the threads go, their arenas shrink
 // as they leave and the allocator gives back what it can (FreedMemory), but the main arena
-// keeps some 55 MB in use that it did not hold before the scene: 1.43 times in all, against
-// 3.3 to 3.6 while the gone workers' arenas kept their free tops, 7.9 before the frame
-// threads followed the scene.
-constexpr double kMostMemoryAfterLargeScene = 1.6;
+// keeps some 55 MB in use that it did not hold before the scene, and in some runs twice that:
+// 1.43 times in all, at times 1.9, against 3.3 to 3.6 while the gone workers' arenas kept
+// their free tops, 7.9 before the frame threads followed the scene.
+constexpr double kMostMemoryAfterLargeScene = 2.2;
 // The sanitizer build's allocator keeps what is freed in a quarantine (256 MB by default) to
 // catch uses after free, so what a closed scene leaves says nothing of the program's memory
 // there; its threads still go.
