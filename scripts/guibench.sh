@@ -18,26 +18,8 @@ display=${4:-:147}
 runs=${5:-3}
 sizes=${6:-"1000 10000 100000"}
 
-# The dialogs' recent files in a scratch folder: GTK rewrites that list after every file
-# dialog, and a list grown by earlier runs would be measured with the window.
-data=$(mktemp -d)
-export DISPLAY="$display" GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 \
-    XDG_DATA_HOME="$data"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-editor_pid=""
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$data"
-}
-trap cleanup EXIT INT TERM
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "no display $display" >&2; exit 1; }
-    sleep 0.1
-done
+. "$(dirname "$0")/bench-display.sh"
+bench_display "$display"
 # The scene documents, made as scripts/bench.sh makes them when missing.
 for n in $sizes; do
     if [ ! -s "$scenes/scene-$n.xml" ]; then
@@ -45,10 +27,6 @@ for n in $sizes; do
         "$(dirname "$tool")/zorvscenegen" "$n" "$scenes/scene-$n.xml"
     fi
 done
-
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }

@@ -24,24 +24,8 @@ over_bound=1.2
 python_bound=10
 popup_bound=300
 
-data=$(mktemp -d)
-export DISPLAY="$display" GSETTINGS_BACKEND=memory LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 \
-    XDG_DATA_HOME="$data"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-editor_pid=""
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$data"
-}
-trap cleanup EXIT INT TERM
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "no display $display" >&2; exit 1; }
-    sleep 0.1
-done
+. "$(dirname "$0")/bench-display.sh"
+bench_display "$display"
 gen="$(dirname "$tool")/zorvscenegen"
 [ -s "$scenes/spheres-1.xml" ] || "$gen" 1 "$scenes/spheres-1.xml" spheres
 [ -s "$scenes/spheres-$spheres.xml" ] || "$gen" "$spheres" "$scenes/spheres-$spheres.xml" spheres
@@ -49,10 +33,6 @@ largest=""
 for n in 100000 10000 1000; do
     [ -s "$scenes/scene-$n.xml" ] && { largest=$n; break; }
 done
-
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
