@@ -27,6 +27,18 @@ Point ToolAt(const Frame& frame, int x) {
     return {window.x + x, frame.CanvasRect().y - 22};
 }
 
+// The wire nearest the canvas's centre of the sphere just made there, once it is drawn inside
+// `middle` (the wire is taken from the painted sphere, not from what a closing menu left);
+// x is -1 when no sphere was drawn there.
+Point SphereWireAtTheMiddle(const Frame& frame, const Rect& middle) {
+    const Image picture = CaptureWhen(
+        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
+    if (!picture.Ok())
+        return {-1, -1};
+    const Rect canvas = frame.CanvasRect();
+    return picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
+}
+
 int OpenSelectorHeight(const Frame& frame) {
     Click(ToolAt(frame, 940));
     if (!WaitUntil([] { return !Popups("COMBO").empty(); }, "the object selector's list to open"))
@@ -98,11 +110,8 @@ TEST(Editor, AtTwiceTheScaleThePictureAndTheClicksMeetTheObjects) {
 
     // The sphere is drawn at the middle of the canvas, not in its lower-left quarter.
     const Rect middle{canvas.w / 2 - 80, canvas.h / 2 - 80, 160, 160};
-    Image picture = CaptureWhen(
-        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
-    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the middle";
-    const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
-    ASSERT_GE(wire.x, 0);
+    const Point wire = SphereWireAtTheMiddle(frame, middle);
+    ASSERT_GE(wire.x, 0) << "no sphere drawn at the middle";
 
     // A press on the drawn wire picks the sphere.
     ASSERT_TRUE(frame.Hover(wire.x / 2, wire.y / 2));
@@ -113,6 +122,7 @@ TEST(Editor, AtTwiceTheScaleThePictureAndTheClicksMeetTheObjects) {
     Release(1);
     EXPECT_TRUE(frame.WaitForStatus(4, "Action moving surface", 1000))
         << "the press on the drawn wire missed";
+    Image picture;
     ASSERT_TRUE(WaitUntil(
         [&] {
             picture = Capture(frame.Canvas());
@@ -138,10 +148,8 @@ TEST(Editor, InAZoomedViewADraggedSphereComesToThePointer) {
     ASSERT_TRUE(frame.WaitForStatus(4, "Zooming Z+"));
     const Rect canvas = frame.CanvasRect();
     const Rect middle{canvas.w / 2 - 150, canvas.h / 2 - 150, 300, 300};
-    Image picture = CaptureWhen(
-        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
-    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the middle";
-    const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
+    const Point wire = SphereWireAtTheMiddle(frame, middle);
+    ASSERT_GE(wire.x, 0) << "no sphere drawn at the middle";
     ASSERT_TRUE(frame.Hover(wire.x, wire.y));
     Press(1);
     const Point to{220, 170};
@@ -152,8 +160,8 @@ TEST(Editor, InAZoomedViewADraggedSphereComesToThePointer) {
     ASSERT_TRUE(frame.WaitForStatus(4, "Action moving surface", 3000))
         << "the press on the drawn wire missed: " << frame.StatusField(4);
     const Rect around{to.x - 170, to.y - 170, 340, 340};
-    picture = CaptureWhen(frame.Canvas(),
-                          [&](const Image& shot) { return shot.Count(middle, IsWhite) == 0; });
+    const Image picture = CaptureWhen(
+        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) == 0; });
     ASSERT_TRUE(picture.Ok()) << "the sphere did not leave the middle";
     const Point centre = picture.Centroid(around, IsWhite);
     EXPECT_NEAR(centre.x, to.x, 12) << "the sphere's centre is not under the pointer";
@@ -210,11 +218,8 @@ TEST(Editor, ASessionFromTheFirstShapeToTheSavedDocumentAndAClosedWindow) {
     ASSERT_TRUE(frame.WaitForObjects(2));
     const Rect canvas = frame.CanvasRect();
     const Rect middle{canvas.w / 2 - 80, canvas.h / 2 - 80, 160, 160};
-    // The wire is chosen from the painted sphere, not from what the closing menu left.
-    Image picture = CaptureWhen(
-        frame.Canvas(), [&](const Image& shot) { return shot.Count(middle, IsWhite) > 400; });
-    ASSERT_TRUE(picture.Ok()) << "no sphere drawn at the middle";
-    const Point wire = picture.Nearest({canvas.w / 2, canvas.h / 2}, IsWhite);
+    const Point wire = SphereWireAtTheMiddle(frame, middle);
+    ASSERT_GE(wire.x, 0) << "no sphere drawn at the middle";
     ASSERT_TRUE(frame.Hover(wire.x, wire.y));
     Press(1);
     for (int i = 1; i <= 4; ++i)
