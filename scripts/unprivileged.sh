@@ -29,6 +29,13 @@ if [ "$(id -u)" -eq 0 ]; then
     while getent passwd "$id" >/dev/null || getent group "$id" >/dev/null; do
         id=$((id + 1))
     done
+    # The leak checker's suppressions may lie in a folder only root may enter (a checkout in
+    # a private temporary folder): the user reads a copy in its scratch folder.
+    if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]] && [ -f "${BASH_REMATCH[1]}" ]; then
+        cp "${BASH_REMATCH[1]}" "$scratch/lsan.supp"
+        LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$scratch/lsan.supp}
+        export LSAN_OPTIONS
+    fi
     chown -R "$id:$id" "$scratch"
     run=(setpriv --reuid="$id" --regid="$id" --clear-groups --inh-caps=-all --)
 fi
