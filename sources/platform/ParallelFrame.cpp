@@ -536,9 +536,8 @@ bool ParallelFrame::Usable(std::string& why) {
 }
 
 int ParallelFrame::DefaultThreads() {
-    // The program's screen's rasteriser threads run beside the frame's threads.
-    return std::clamp(RendererThreads::Processors() - RendererThreads::OwnScreenThreads(), 1,
-                      kMaxThreads);
+    // The calling thread draws a part too: one thread per processor in all.
+    return std::clamp(RendererThreads::Processors(), 1, kMaxThreads);
 }
 
 ParallelFrame::ParallelFrame(int threads, const char* display)
@@ -583,7 +582,6 @@ void ParallelFrame::Start(int threads) {
     pool.warmup->PrepareFrame();
     // Each worker's display connection is a screen of the software renderer of its own,
     // which reads how many threads of its own to start when it is made.
-    RendererThreads::BeforeWorkerScreens();
     const std::string name = m_Display;
     for (int i = 0; i < pool.count; ++i) {
         try {

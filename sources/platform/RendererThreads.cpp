@@ -14,7 +14,7 @@ namespace RendererThreads {
 namespace {
 
 constexpr const char* kVariable = "LP_NUM_THREADS";
-// Set by this program (not by whoever started it), to the program's screen's value.
+// Set by this program (not by whoever started it).
 bool g_Set = false;
 
 }  // namespace
@@ -34,16 +34,11 @@ void BeforeFirstScreen() {
     // On one processor the renderer starts no threads of its own.
     if (!Platform::UsesWorkarounds() || std::getenv(kVariable) != nullptr || Processors() < 2)
         return;
-    g_Set = setenv(kVariable, "1", 0) == 0;
+    g_Set = setenv(kVariable, "0", 0) == 0;
 }
 
-void BeforeWorkerScreens() {
-    if (g_Set)
-        setenv(kVariable, "0", 1);
-}
-
-int OwnScreenThreads() {
-    return g_Set ? 1 : 0;
+bool ProgramChoseThreads() {
+    return g_Set;
 }
 
 }  // namespace RendererThreads

@@ -23,15 +23,11 @@ using namespace desktop;
 namespace {
 
 // What the bench's targets and this suite hold the editor to: threads, and memory in times
-// of what the same program holds with an empty scene on one processor.
+// of what the same program holds with an empty scene on one processor, with an empty scene
+// and once a large scene was drawn and closed (its frame threads gone, their arenas and what
+// the renderer kept for its frames given back).
 constexpr int kMostThreads = 8;
 constexpr double kMostMemory = 1.3;
-// After a closed large scene the memory is held to less: the threads go, their arenas shrink
-// as they leave and the allocator gives back what it can (FreedMemory), but the main arena
-// keeps some 55 MB in use that it did not hold before the scene, and in some runs twice that:
-// 1.43 times in all, at times 1.9, against 3.3 to 3.6 while the gone workers' arenas kept
-// their free tops, 7.9 before the frame threads followed the scene.
-constexpr double kMostMemoryAfterLargeScene = 2.2;
 // The sanitizer build's allocator keeps what is freed in a quarantine (256 MB by default) to
 // catch uses after free, so what a closed scene leaves says nothing of the program's memory
 // there; its threads still go.
@@ -162,7 +158,7 @@ TEST(Resources, AnEmptySceneAndALargeOneClosedHoldWhatOneProcessorWould) {
             return after.threads <= kMostThreads &&
                    (!kFreedMemoryReturns ||
                     static_cast<double>(after.rssKb) <=
-                        kMostMemoryAfterLargeScene * static_cast<double>(pinnedKb));
+                        kMostMemory * static_cast<double>(pinnedKb));
         },
         "the threads and memory of the closed scene to go", 30000))
         << after.threads << " threads, " << after.rssKb << " kB, " << pinnedKb

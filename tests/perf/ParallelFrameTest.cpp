@@ -299,7 +299,7 @@ TEST(ParallelFrame, TheWorkersComeWithALargeSceneAndGoWhenIdleOrWhenItShrinks) {
     };
     // Each worker screen of the renderer, told to start no rasteriser thread, still has one
     // idle thread of its own.
-    const bool limited = RendererThreads::OwnScreenThreads() > 0;
+    const bool limited = RendererThreads::ProgramChoseThreads();
     const int before = ProcessThreads();
     OffscreenTarget target;
     ASSERT_TRUE(target.Resize(kW, kH));
