@@ -1,5 +1,5 @@
 // The desktop harness: Xvfb and openbox started once for the test program, the program run
-// in its own process group, XTest input, window-tree queries and xwd captures.
+// in its own process group, XTest input, window-tree queries and window captures.
 #include "Desktop.h"
 
 #include <fcntl.h>
@@ -24,6 +24,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ScreenCapture.h"
 #include "Wait.h"
 
 namespace desktop {
@@ -458,40 +459,11 @@ bool Image::SavePng(const std::string& path) const {
 }
 
 Image Capture(Window w) {
+    ScreenPixels pixels = CaptureScreen(TheServer().name, w);
     Image image;
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", w);
-    const std::string command =
-        "xwd -silent -display " + TheServer().name + " -id " + id + " | convert xwd:- ppm:-";
-    FILE* in = popen(command.c_str(), "r");
-    if (in == nullptr)
-        return image;
-    // "P6", width, height, maximum, each after white space and "#" comment lines.
-    auto number = [in]() {
-        int c = std::fgetc(in);
-        while (c == '#' || std::isspace(c)) {
-            if (c == '#')
-                while (c != '\n' && c != EOF)
-                    c = std::fgetc(in);
-            c = std::fgetc(in);
-        }
-        int value = 0;
-        for (; std::isdigit(c); c = std::fgetc(in))
-            value = value * 10 + (c - '0');
-        return value;  // the one white space after the maximum is read here
-    };
-    const bool p6 = std::fgetc(in) == 'P' && std::fgetc(in) == '6';
-    image.w = p6 ? number() : 0;
-    image.h = p6 ? number() : 0;
-    const int maxval = p6 ? number() : 0;
-    if (image.w > 0 && image.h > 0 && maxval == 255) {
-        image.rgb.resize(static_cast<size_t>(image.w) * image.h * 3);
-        if (std::fread(image.rgb.data(), 1, image.rgb.size(), in) != image.rgb.size())
-            image.w = image.h = 0;
-    } else {
-        image.w = image.h = 0;
-    }
-    pclose(in);
+    image.w = pixels.w;
+    image.h = pixels.h;
+    image.rgb = std::move(pixels.rgb);
     return image;
 }
 

@@ -1,7 +1,7 @@
 // Desktop test harness: the built program on a display of its own with a real window manager
 // (Xvfb and openbox), driven with XTest input through the X server, observed through the X
 // window tree, the window properties the program publishes (_ZORV_STATUS, _ZORV_OBJECTS),
-// window captures (xwd -id) and the files it writes. Every step waits for a state; none
+// window captures (XGetImage) and the files it writes. Every step waits for a state; none
 // sleeps for a fixed time.
 #pragma once
 
@@ -66,7 +66,7 @@ void Drag(Point a, Point b, int button = 1);
 void Key(const std::string& chord);
 void Type(const std::string& text);
 
-// A capture of one window (xwd -id), rows top-down, RGB.
+// A capture of one window as the screen shows it, rows top-down, RGB.
 struct Image {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgb;

@@ -2,9 +2,7 @@
 // back what the X server shows.
 #include "DialogsFixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +11,7 @@
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
+#include "ScreenCapture.h"
 #include "main/Resources.h"
 
 namespace DialogsTest {
@@ -32,24 +31,12 @@ wxRect ScreenClientRect(const wxWindow* w) {
 }
 
 wxImage GrabScreen(const wxRect& r) {
+    const ScreenPixels pixels = CaptureScreen("", 0, r.x, r.y, r.width, r.height);
     wxImage out;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return out;
-    XImage* xi = XGetImage(display, DefaultRootWindow(display), r.x, r.y, r.width, r.height,
-                           AllPlanes, ZPixmap);
-    if (xi) {
-        out.Create(r.width, r.height);
-        for (int y = 0; y < r.height; ++y) {
-            for (int x = 0; x < r.width; ++x) {
-                const unsigned long p = XGetPixel(xi, x, y);
-                out.SetRGB(x, y, (p & xi->red_mask) >> 16, (p & xi->green_mask) >> 8,
-                           p & xi->blue_mask);
-            }
-        }
-        XDestroyImage(xi);
+    if (pixels.Ok()) {
+        out.Create(pixels.w, pixels.h, false);
+        std::copy(pixels.rgb.begin(), pixels.rgb.end(), out.GetData());
     }
-    XCloseDisplay(display);
     return out;
 }
 
