@@ -667,7 +667,7 @@ void Click(benchmark::State& state, int n) {
     world.m_LeftDown = false;
     world.TouchAll();
     kept.Paint(world);
-    std::size_t i = 0, objects = 0;
+    std::size_t i = 0, objects = 0, rects = 0;
     int missed = 0;
     for (auto _ : state) {
         const PixelPos p = at[i++ % 2];
@@ -676,11 +676,15 @@ void Click(benchmark::State& state, int n) {
         kept.Paint(world);
         glFinish();
         objects += kept.LastObjects();
+        rects += kept.LastRects().size();
         missed += world.m_SelObject == nullptr;
     }
     GLScene::SetFramePool(nullptr);
     state.counters["objects"] =
         static_cast<double>(objects) / static_cast<double>(state.iterations());
+    state.counters["rects"] = static_cast<double>(rects) / static_cast<double>(state.iterations());
+    state.counters["by_threads"] =
+        static_cast<double>(pool.RectFrames()) / static_cast<double>(state.iterations());
     if (missed > 0)
         state.SkipWithError("a click selected nothing");
     if (kept.Count(KeptFrame::Drawn::kFull) > 1)
