@@ -53,11 +53,16 @@ void Weld(ObjectGeometry& g) {
     const float tolerance = Tolerance(g);
     if (n < 2 || !(tolerance > 0.0f))
         return;
-    // Cells as wide as the tolerance: every vertex near enough to another lies in one of
-    // the 27 cells around it.
-    const double width = tolerance;
-    std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> cells;
-    cells.reserve(n);
+    // Cells four times as wide as the tolerance: along each axis a vertex near enough to
+    // another lies in the other's cell or in the neighbour on the side of the cell the other
+    // is nearer to (a quarter of a cell away at most, far beyond any rounding here), so each
+    // vertex looks into 8 cells. Each cell holds the last vertex filed in it, and each vertex
+    // the one filed before it in its cell.
+    constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    const double width = 4.0 * static_cast<double>(tolerance);
+    std::unordered_map<Cell, std::uint32_t, CellHash> last;
+    last.reserve(n);
+    std::vector<std::uint32_t> before(n, kNone);
     std::vector<std::uint32_t> parent(n);
     std::iota(parent.begin(), parent.end(), 0u);
     bool merged = false;
@@ -66,29 +71,38 @@ void Weld(ObjectGeometry& g) {
         const float* p = v + 3 * size_t(i);
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
             continue;
-        const Cell cell = {static_cast<std::int64_t>(std::floor(p[0] / width)),
-                           static_cast<std::int64_t>(std::floor(p[1] / width)),
-                           static_cast<std::int64_t>(std::floor(p[2] / width))};
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-                for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto found = cells.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
-                    if (found == cells.end())
-                        continue;
-                    for (std::uint32_t j : found->second) {
-                        const float* q = v + 3 * size_t(j);
-                        if (std::fabs(p[0] - q[0]) <= tolerance &&
-                            std::fabs(p[1] - q[1]) <= tolerance &&
-                            std::fabs(p[2] - q[2]) <= tolerance) {
-                            const std::uint32_t a = Root(parent, i), b = Root(parent, j);
-                            if (a != b) {
-                                parent[std::max(a, b)] = std::min(a, b);
-                                merged = true;
-                            }
-                        }
+        Cell cell;
+        Cell side;
+        for (int k = 0; k < 3; ++k) {
+            const double at = static_cast<double>(p[k]) / width;
+            const double whole = std::floor(at);
+            cell[k] = static_cast<std::int64_t>(whole);
+            side[k] = at - whole < 0.5 ? -1 : 1;
+        }
+        for (int corner = 0; corner < 8; ++corner) {
+            const Cell look = {cell[0] + ((corner & 1) ? side[0] : 0),
+                               cell[1] + ((corner & 2) ? side[1] : 0),
+                               cell[2] + ((corner & 4) ? side[2] : 0)};
+            const auto found = last.find(look);
+            if (found == last.end())
+                continue;
+            for (std::uint32_t j = found->second; j != kNone; j = before[j]) {
+                const float* q = v + 3 * size_t(j);
+                if (std::fabs(p[0] - q[0]) <= tolerance && std::fabs(p[1] - q[1]) <= tolerance &&
+                    std::fabs(p[2] - q[2]) <= tolerance) {
+                    const std::uint32_t a = Root(parent, i), b = Root(parent, j);
+                    if (a != b) {
+                        parent[std::max(a, b)] = std::min(a, b);
+                        merged = true;
                     }
                 }
-        cells[cell].push_back(i);
+            }
+        }
+        const auto filed = last.try_emplace(cell, i);
+        if (!filed.second) {
+            before[i] = filed.first->second;
+            filed.first->second = i;
+        }
     }
     if (!merged)
         return;

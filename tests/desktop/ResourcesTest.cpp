@@ -156,9 +156,8 @@ TEST(Resources, AnEmptySceneAndALargeOneClosedHoldWhatOneProcessorWould) {
         [&] {
             after = Of(app.Pid());
             return after.threads <= kMostThreads &&
-                   (!kFreedMemoryReturns ||
-                    static_cast<double>(after.rssKb) <=
-                        kMostMemory * static_cast<double>(pinnedKb));
+                   (!kFreedMemoryReturns || static_cast<double>(after.rssKb) <=
+                                                kMostMemory * static_cast<double>(pinnedKb));
         },
         "the threads and memory of the closed scene to go", 30000))
         << after.threads << " threads, " << after.rssKb << " kB, " << pinnedKb

@@ -3,8 +3,11 @@
 // one-sided strip as open, and positions that rounding left apart as one vertex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -125,4 +128,77 @@ TEST(MeshCleanup, PositionsWithinRoundingBecomeOneVertex) {
     EXPECT_EQ(apart.triangles, kCube);
     EXPECT_GT(MeshCleanup::Tolerance(apart), 0.0f);
     EXPECT_LT(MeshCleanup::Tolerance(apart), 1e-5f);
+}
+
+// The cells only find the pairs sooner: the weld equals the one that compares every pair, on
+// clouds whose close pairs straddle cell borders at every scale, with far and repeated points.
+TEST(MeshCleanup, TheWeldIsTheOneThatComparesEveryPair) {
+    const auto everyPair = [](ObjectGeometry g) {
+        const size_t n = g.VertexCount();
+        const float tolerance = MeshCleanup::Tolerance(g);
+        std::vector<std::uint32_t> root(n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            root[i] = i;
+        const auto find = [&root](std::uint32_t i) {
+            while (root[i] != i)
+                i = root[i];
+            return i;
+        };
+        for (std::uint32_t i = 0; i < n; ++i)
+            for (std::uint32_t j = 0; j < i; ++j) {
+                const float* p = &g.vertices[3 * size_t(i)];
+                const float* q = &g.vertices[3 * size_t(j)];
+                if (std::fabs(p[0] - q[0]) <= tolerance && std::fabs(p[1] - q[1]) <= tolerance &&
+                    std::fabs(p[2] - q[2]) <= tolerance) {
+                    const std::uint32_t a = find(i), b = find(j);
+                    root[std::max(a, b)] = std::min(a, b);
+                }
+            }
+        std::vector<std::uint32_t> index(n);
+        std::vector<float> kept;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (find(i) == i) {
+                index[i] = static_cast<std::uint32_t>(kept.size() / 3);
+                kept.insert(kept.end(), &g.vertices[3 * size_t(i)], &g.vertices[3 * size_t(i)] + 3);
+            } else {
+                index[i] = index[find(i)];
+            }
+        }
+        std::vector<std::uint32_t> triangles;
+        for (size_t t = 0; t < g.triangles.size(); t += 3) {
+            const std::uint32_t a = index[g.triangles[t]], b = index[g.triangles[t + 1]],
+                                c = index[g.triangles[t + 2]];
+            if (a != b && b != c && a != c)
+                triangles.insert(triangles.end(), {a, b, c});
+        }
+        return std::make_pair(kept, triangles);
+    };
+    std::mt19937 random(7);
+    int merges = 0;
+    for (int round = 0; round < 40; ++round) {
+        ObjectGeometry g;
+        const float scale = std::ldexp(1.0f, round % 9 - 4);
+        const float tolerance = 16.0f * scale * 0x1p-19f;
+        std::uniform_real_distribution<float> anywhere(-scale, scale);
+        std::uniform_int_distribution<int> steps(-6, 6);
+        for (int i = 0; i < 300; ++i) {
+            float p[3] = {anywhere(random), anywhere(random), anywhere(random)};
+            if (i > 0 && i % 3 != 0) {
+                // Beside an earlier point, by about a quarter of the tolerance per step.
+                const size_t other = std::uniform_int_distribution<size_t>(0, i - 1)(random);
+                for (int k = 0; k < 3; ++k)
+                    p[k] = g.vertices[3 * other + k] + 0.25f * tolerance * steps(random);
+            }
+            g.vertices.insert(g.vertices.end(), p, p + 3);
+        }
+        g.vertices.insert(g.vertices.end(), {16.0f * scale, 16.0f * scale, 16.0f * scale});
+        for (std::uint32_t t = 0; t + 2 < 301; t += 3)
+            g.triangles.insert(g.triangles.end(), {t, t + 1, t + 2});
+        const auto expected = everyPair(g);
+        MeshCleanup::Weld(g);
+        merges += g.vertices.size() < 301 * 3;
+        EXPECT_EQ(g.vertices, expected.first) << "round " << round;
+        EXPECT_EQ(g.triangles, expected.second) << "round " << round;
+    }
+    EXPECT_EQ(merges, 40) << "rounds in which points were welded";
 }
