@@ -28,34 +28,10 @@ for n in $sizes; do
     fi
 done
 
-median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
-field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
-# The application menu's item with mnemonic $1, its dialog (title $2) found, the name $3
-# typed (in a save dialog over the name it offers: $4 = ctrl+a); the dialog's window is left
-# in $dialog for Return.
-ask() {
-    dialog=""
-    for attempt in 1 2 3 4; do
-        xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key "$1" || true
-        dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "$2" | head -1) && break
-        xdotool key Escape Escape || true
-    done
-    [ -n "$dialog" ] || { echo "the dialog \"$2\" did not appear" >&2; exit 1; }
-    # shellcheck disable=SC2086
-    xdotool windowfocus --sync "$dialog" ${4:+key $4} type --delay 10 "$3"
-    sleep 0.5  # the name field's completion settles before Return
-}
-
 for n in $sizes; do
     log=$(mktemp)
     for run in $(seq "$runs"); do
-        (cd "$scenes" && exec "$editor" >/dev/null 2>&1) &
-        editor_pid=$!
-        main=""
-        while [ -z "$main" ]; do
-            main=$(timeout 60 xdotool search --sync --onlyvisible --name "ZORVShape Surface Editor" 2>/dev/null | head -1)
-        done
-        xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+        start_editor
         # Open the scene: the application menu's Open, the name typed into the dialog.
         ask o "Open XML ZORV format" "scene-$n.xml"
         echo "N=$n run=$run open $("$tool" free 600 "$dialog")" | tee -a "$log"
@@ -78,9 +54,7 @@ for n in $sizes; do
         echo "N=$n run=$run saveas $("$tool" free 600 "$dialog")" | tee -a "$log"
         [ -s "$scenes/saved-$n.xml" ] || echo "N=$n run=$run: Save As wrote no saved-$n.xml" >&2
         rm -f "$scenes/saved-$n.xml"
-        kill "$editor_pid" 2>/dev/null || true
-        wait "$editor_pid" 2>/dev/null || true
-        editor_pid=""
+        stop_editor
     done
     open_free=$(grep ' open ' "$log" | field after_return | median)
     saveas_free=$(grep ' saveas ' "$log" | field after_return | median)

@@ -34,34 +34,6 @@ for n in 100000 10000 1000; do
     [ -s "$scenes/scene-$n.xml" ] && { largest=$n; break; }
 done
 
-median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
-field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
-start_editor() {
-    (cd "$scenes" && exec "$editor" >/dev/null 2>&1) &
-    editor_pid=$!
-    main=""
-    while [ -z "$main" ]; do
-        main=$(timeout 60 xdotool search --sync --onlyvisible --name "ZORVShape Surface Editor" 2>/dev/null | head -1)
-    done
-    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-}
-stop_editor() {
-    kill "$editor_pid" 2>/dev/null || true
-    wait "$editor_pid" 2>/dev/null || true
-    editor_pid=""
-}
-# The Open dialog from the application menu, the name typed; its window is left in $dialog.
-ask_open() {
-    dialog=""
-    for attempt in 1 2 3 4; do
-        xdotool windowactivate --sync "$main" windowfocus --sync "$main" key alt+a sleep 0.3 key o || true
-        dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "Open XML ZORV format" | head -1) && break
-        xdotool key Escape Escape || true
-    done
-    [ -n "$dialog" ] || { echo "the Open dialog did not appear" >&2; exit 1; }
-    xdotool windowfocus --sync "$dialog" type --delay 10 "$1"
-    sleep 0.5  # the name field's completion settles before Return
-}
 # Waits until the main window's title names the document.
 wait_opened() {
     i=0
@@ -75,15 +47,15 @@ log=$(mktemp)
 doc="spheres-$spheres.xml"
 for run in $(seq "$runs"); do
     start_editor
-    ask_open "$doc"
+    ask o "Open XML ZORV format" "$doc"
     echo "run=$run empty $("$tool" free 600 "$dialog")" | tee -a "$log"
     stop_editor
 
     start_editor
-    ask_open spheres-1.xml
+    ask o "Open XML ZORV format" spheres-1.xml
     xdotool key Return
     wait_opened "spheres-1.xml"
-    ask_open "$doc"
+    ask o "Open XML ZORV format" "$doc"
     echo "run=$run over $("$tool" free 600 "$dialog")" | tee -a "$log"
     stop_editor
 
@@ -101,7 +73,7 @@ echo "medians over $runs runs: empty=$empty over=$over python=$python" \
 popup=""
 if [ -n "$largest" ]; then
     start_editor
-    ask_open "scene-$largest.xml"
+    ask o "Open XML ZORV format" "scene-$largest.xml"
     "$tool" free 600 "$dialog" >/dev/null
     # The selector's button: at x = 940 of the window, in the toolbar row above the canvas.
     # A list not shown within a minute is not waited for again (the window is still busy).
