@@ -459,12 +459,7 @@ bool Image::SavePng(const std::string& path) const {
 }
 
 Image Capture(Window w) {
-    ScreenPixels pixels = CaptureScreen(TheServer().name, w);
-    Image image;
-    image.w = pixels.w;
-    image.h = pixels.h;
-    image.rgb = std::move(pixels.rgb);
-    return image;
+    return Image(CaptureScreen(TheServer().name, w));
 }
 
 Image CaptureWhen(Window w, const std::function<bool(const Image&)>& shows, int ms) {

@@ -14,7 +14,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "ScreenCapture.h"
 
 #include <X11/Xlib.h>
 
@@ -67,10 +70,9 @@ void Key(const std::string& chord);
 void Type(const std::string& text);
 
 // A capture of one window as the screen shows it, rows top-down, RGB.
-struct Image {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgb;
-    bool Ok() const { return w > 0 && h > 0; }
+struct Image : ScreenPixels {
+    Image() = default;
+    explicit Image(ScreenPixels pixels) : ScreenPixels(std::move(pixels)) {}
     const std::uint8_t* At(int x, int y) const {
         return &rgb[(static_cast<size_t>(y) * w + x) * 3];
     }
