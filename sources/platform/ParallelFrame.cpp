@@ -380,6 +380,7 @@ void ParallelFrame::Pool::DrawInto(int index, GLUnurbs* renderer) {
     // does not show where Draw found it is drawn (no pixel can then be missed).
     std::size_t next = 0, timed = reach.size();
     double since = 0.0;
+    const GLScene::InsideRect inside(part);
     world->RenderPrepared(
         [&](const Box& obj) {
             const std::size_t at = next++;

@@ -14,6 +14,7 @@
 
 #include "platform/LoadedLibraries.h"
 #include "platform/ParallelFrame.h"
+#include "platform/RectCulling.h"
 #include "platform/RendererThreads.h"
 #include "platform/SelectionArrays.h"
 #include "render/FrameDrawer.h"
@@ -62,6 +63,17 @@ bool MesaVersion(const char* glVersion, int& major, int& minor) {
     return end != next;
 }
 
+bool DriverIsMesa(int major, std::string& why) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int found = 0, minor = 0;
+    if (!MesaVersion(version, found, minor) || found != major) {
+        why = "written for Mesa " + std::to_string(major) + ", the driver is " +
+              (version ? version : "unknown");
+        return false;
+    }
+    return true;
+}
+
 void InstallForContext() {
     if (!g_Use)
         return;
@@ -77,6 +89,11 @@ void InstallForContext() {
         else
             Decline("the pick pass's vertices from client arrays", why,
                     "the pass's vertices go to OpenGL as they are called");
+        if (RectCulling::Usable(why))
+            GLScene::SetRectDrawHook(&RectCulling::Hook());
+        else
+            Decline("culling each rectangle's primitives", why,
+                    "a rectangle's objects are drawn whole under its scissor");
     });
 }
 

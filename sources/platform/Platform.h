@@ -4,7 +4,9 @@
 // the plain way is taken, and the piece says so once on stderr.
 //
 //   GtkHooks         GTK's focus hint and its file dialog's press delay (GTK 3.24)
+//   GLEntryPoints    the program's own OpenGL entry points, in front of libGL's
 //   SelectionArrays  the pick pass's vertices from client arrays (Mesa 22)
+//   RectCulling      a rectangle drawn with only the primitives that reach it (Mesa 22)
 //   LoadedLibraries  the driver's libraries kept loaded for the leak checker (glibc 2)
 //   ParallelFrame    full frames drawn by threads with contexts of their own (Mesa llvmpipe)
 //   GlutDisplay      a private Xvfb for freeglut's glutInit where no display opens (freeglut 3)
@@ -35,7 +37,7 @@ void PrepareProcess();
 void Decline(const char* what, const std::string& why, const char* instead);
 
 // With the program's first OpenGL context current (then once again harmless): keeps the
-// driver's libraries loaded and installs the pick pass's hook.
+// driver's libraries loaded and installs the pick pass's and the rectangles' hooks.
 void InstallForContext();
 
 // The frame drawer of the drawing context (current): one that shares large frames among
@@ -45,5 +47,7 @@ std::unique_ptr<FrameDrawer> NewFrameDrawer();
 // The version in a Mesa GL_VERSION text ("4.5 (Compatibility Profile) Mesa 22.3.6"); false
 // when it names no Mesa version.
 bool MesaVersion(const char* glVersion, int& major, int& minor);
+// Whether the current context's driver is Mesa of that major version; what it is otherwise.
+bool DriverIsMesa(int major, std::string& why);
 
 }  // namespace Platform

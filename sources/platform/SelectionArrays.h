@@ -10,8 +10,8 @@
 // object, and nothing is kept.
 //
 // While a Scope lives on a thread, every glBegin/glEnd pair made on that thread — by the
-// program or by GLU and freeglut, whose calls reach this file's definitions of glBegin,
-// glVertex* and glEnd first (the executable's symbols come before libGL's) — is collected
+// program or by GLU and freeglut, whose calls reach the program's definitions of glBegin,
+// glVertex* and glEnd first (platform/GLEntryPoints.h) — is collected
 // and drawn at glEnd with glDrawArrays: the same positions in the same primitive and order,
 // under the same matrices and name stack, so the selection pass gives the same hit records.
 // Colours, normals and texture coordinates go to OpenGL as they are called; they set the
@@ -19,7 +19,7 @@
 // glEvalPoint) or calls a list goes to OpenGL unchanged. Other threads, and this thread
 // outside a Scope, call OpenGL through the definitions, which then only call the next one.
 //
-// What it relies on, checked by Usable: the definitions here are the ones the process
+// What it relies on, checked by Usable: the program's entry points are the ones the process
 // calls, each has libGL's behind it, and the driver is the Mesa it was written for (22.x;
 // elsewhere the pass's vertices go to OpenGL as they are called).
 #pragma once

@@ -19,6 +19,7 @@
 #include "render/FrameDrawer.h"
 #include "render/FrameParts.h"
 #include "render/PickPassHook.h"
+#include "render/RectDrawHook.h"
 #include "scene/Commands.h"
 #include "scene/World.h"
 
@@ -149,10 +150,31 @@ void PutRect(int w, const WindowRect& r, const unsigned char* rgba) {
         PutUnchanged(r.x1 - r.x0, r.y1 - r.y0, w, r.x0, r.y0, r.x0, r.y0, rgba);
 }
 
+namespace {
+
+RectDrawHook* g_RectDrawHook = nullptr;
+
+}  // namespace
+
+void SetRectDrawHook(RectDrawHook* hook) {
+    g_RectDrawHook = hook;
+}
+
+InsideRect::InsideRect(const WindowRect& r) : m_Hook(g_RectDrawHook) {
+    if (m_Hook)
+        m_Hook->Enter(r);
+}
+
+InsideRect::~InsideRect() {
+    if (m_Hook)
+        m_Hook->Leave();
+}
+
 void DrawRect(World& world, const WindowRect& r, const SceneIndex::Selection& objects,
               GLUnurbs* renderer) {
     glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const InsideRect inside(r);
     world.RenderOnly(objects, renderer);
 }
 
@@ -212,8 +234,10 @@ void CutForThreads(std::vector<WindowRect>& rects, std::vector<SceneIndex::Selec
             theirs.push_back(std::move(mine));
         }
         // Objects larger than the parts reach most of them and are drawn in each: when no
-        // part is spared most of the rectangle's objects, the threads would only repeat work.
-        if (static_cast<double>(most) > kMostShared * static_cast<double>(objects[i].size())) {
+        // part is spared most of the rectangle's objects, the threads would only repeat work,
+        // unless each part draws only what of them reaches it.
+        if (!(g_RectDrawHook && g_RectDrawHook->Culls()) &&
+            static_cast<double>(most) > kMostShared * static_cast<double>(objects[i].size())) {
             cutRects.push_back(r);
             cutObjects.push_back(std::move(objects[i]));
             continue;

@@ -18,6 +18,7 @@ class Box;
 class FrameDrawer;
 class GLUnurbs;
 class PickPassHook;
+class RectDrawHook;
 class World;
 
 namespace GLScene {
@@ -73,6 +74,20 @@ std::size_t DrawDamaged(World& world, const std::vector<WindowRect>& rects,
 // read, as a frame pool's threads draw them.
 void DrawRect(World& world, const WindowRect& r, const SceneIndex::Selection& objects,
               GLUnurbs* renderer);
+// The hook each rectangle of a frame is drawn inside (DrawRect, and a frame pool's parts);
+// null (the start): the plain one. The caller keeps it alive while it is set.
+void SetRectDrawHook(RectDrawHook* hook);
+// The installed hook entered for the life of the object, around the drawing of r.
+class InsideRect {
+public:
+    explicit InsideRect(const WindowRect& r);
+    ~InsideRect();
+    InsideRect(const InsideRect&) = delete;
+    InsideRect& operator=(const InsideRect&) = delete;
+
+private:
+    RectDrawHook* m_Hook;
+};
 // Writes the rectangle r of a w x h RGBA picture (bottom row first) unchanged into the same
 // place of the bound draw buffer; the depth buffer is left as it is.
 void PutRect(int w, const WindowRect& r, const unsigned char* rgba);
