@@ -183,25 +183,37 @@ namespace {
 // Rectangles holding together at least this many objects are cut into one part per thread
 // of the frame pool (measured with zorvbench: PaintDrag at 10,000 and 100,000 objects).
 constexpr std::size_t kMostObjectsAlone = 160;
-// A rectangle is cut only where its largest part holds at most this share of its objects.
+// A rectangle is cut only where its largest part holds at most this share of its objects
+// (unless the rectangle hook culls: then an object costs a part only what of it reaches it).
 constexpr double kMostShared = 0.6;
 
 // Cuts rects into about `threads` parts, each rectangle into a share of them by the objects
 // it holds, each part balanced by the objects reaching it as a full frame is cut
-// (FrameParts::Cut); the objects of a part are those of its rectangle that reach it.
+// (FrameParts::Cut); the objects of a part are those of its rectangle that reach it. Where
+// the rectangle hook culls, pixels weigh as much as objects in both (measured with zorvbench:
+// Click at 100,000, 490 ms by objects alone, 378 ms so).
 void CutForThreads(std::vector<WindowRect>& rects, std::vector<SceneIndex::Selection>& objects,
                    const SceneIndex::Selection& always, int threads) {
     std::size_t total = 0;
-    for (const SceneIndex::Selection& s : objects)
-        total += s.size();
+    long long area = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        total += objects[i].size();
+        area += rects[i].Area();
+    }
+    const bool culls = g_RectDrawHook && g_RectDrawHook->Culls();
     std::vector<WindowRect> cutRects;
     std::vector<SceneIndex::Selection> cutObjects;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const WindowRect& r = rects[i];
-        const int parts = std::max(
-            1, static_cast<int>(std::lround(static_cast<double>(threads) *
-                                            static_cast<double>(objects[i].size()) /
-                                            static_cast<double>(std::max<std::size_t>(total, 1)))));
+        // A rectangle's share of the work: its objects' share, and where only what reaches a
+        // rectangle is drawn, as much again by its share of the pixels.
+        double share = static_cast<double>(objects[i].size()) /
+                       static_cast<double>(std::max<std::size_t>(total, 1));
+        if (culls)
+            share = 0.5 * share + 0.5 * static_cast<double>(r.Area()) /
+                                      static_cast<double>(std::max<long long>(area, 1));
+        const int parts =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(threads) * share)));
         if (parts == 1) {
             cutRects.push_back(r);
             cutObjects.push_back(std::move(objects[i]));
@@ -213,6 +225,19 @@ void CutForThreads(std::vector<WindowRect>& rects, std::vector<SceneIndex::Selec
             WindowRect reach = e->rect;
             reach = {reach.x0 - r.x0, reach.y0 - r.y0, reach.x1 - r.x0, reach.y1 - r.y0};
             items.push_back({reach, 1.0});
+        }
+        // Where only what reaches a part is drawn, a part's work also follows its pixels:
+        // cells of the rectangle weigh as much together as its objects.
+        if (culls) {
+            constexpr int kCell = 8;
+            const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+            const double cells = std::ceil(w / static_cast<double>(kCell)) *
+                                 std::ceil(h / static_cast<double>(kCell));
+            const double weight = static_cast<double>(objects[i].size()) / cells;
+            for (int y = 0; y < h; y += kCell)
+                for (int x = 0; x < w; x += kCell)
+                    items.push_back(
+                        {{x, y, std::min(x + kCell, w), std::min(y + kCell, h)}, weight});
         }
         std::vector<WindowRect> pieces;
         std::vector<SceneIndex::Selection> theirs;
@@ -236,7 +261,7 @@ void CutForThreads(std::vector<WindowRect>& rects, std::vector<SceneIndex::Selec
         // Objects larger than the parts reach most of them and are drawn in each: when no
         // part is spared most of the rectangle's objects, the threads would only repeat work,
         // unless each part draws only what of them reaches it.
-        if (!(g_RectDrawHook && g_RectDrawHook->Culls()) &&
+        if (!culls &&
             static_cast<double>(most) > kMostShared * static_cast<double>(objects[i].size())) {
             cutRects.push_back(r);
             cutObjects.push_back(std::move(objects[i]));
