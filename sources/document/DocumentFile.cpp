@@ -164,6 +164,16 @@ size_t WholeCharacters(const char* p, size_t n, size_t mark) {
 // which the parser refuses as it would refuse the whole.
 FirstBytesShow LookAtFirstBytes(const char* data, size_t size, std::string& decisive) {
     const size_t n = WholeCharacters(data, size, ByteOrderMarkLength(data, size));
+    // A document as the program saves it: UTF-8 without a mark, its first character after
+    // white space '<'. White space is ASCII, so the bytes tell what the decoded text would;
+    // anything else is decoded as the toolkit decodes it.
+    if (ByteOrderMarkLength(data, size) == 0) {
+        size_t at = 0;
+        while (at < n && IsXmlSpace(data[at]))
+            ++at;
+        if (at < n && data[at] == '<' && IsCanonicalUtf8(data, n))
+            return FirstBytesShow::Nothing;
+    }
     wxConvAuto conv(wxFONTENCODING_MAX);
     if (conv.ToWChar(nullptr, 0, data, n) == wxCONV_FAILED)
         // Without a mark the bytes may still be taken as they stand (ReadDocumentFile).
