@@ -91,8 +91,8 @@ TEST(RectCulling, RedrawnRectanglesEqualTheFullFrameOverRandomScenes) {
             }
             glDisable(GL_SCISSOR_TEST);
             ASSERT_TRUE(SamePicture(full, ReadPicture()))
-                << "seed " << seed << ", rectangle " << r.x0 << " " << r.y0 << " " << r.x1
-                << " " << r.y1;
+                << "seed " << seed << ", rectangle " << r.x0 << " " << r.y0 << " " << r.x1 << " "
+                << r.y1;
         }
     }
     OffscreenTarget::BindWindow();
