@@ -134,6 +134,10 @@ void GLAPIENTRY glEnd() {
 
 }  // extern "C"
 
+// The macros below take argument lists whole, parentheses included, which cannot be put in
+// parentheses again.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+
 // A call that sets a vertex or a current value: taken inside a taken primitive, with its
 // arguments (OpenGL's defaults for the coordinates a vertex leaves out), else handed on.
 #define ZORV_VALUES(kind, size, name, T, params, args, a, b, c, d, replayArgs)          \
@@ -299,6 +303,8 @@ ZORV_LIST(glCallLists, (GLsizei n, GLenum type, const void* lists), (n, type, li
             t_Tap->MatricesChanged();        \
         ZORV_NEXT(name) args;                \
     }
+
+// NOLINTEND(bugprone-macro-parentheses)
 
 ZORV_MATRIX(glLoadIdentity, (), ())
 ZORV_MATRIX(glLoadMatrixf, (const GLfloat* m), (m))
