@@ -34,3 +34,8 @@ void AnswerWithoutPressDelay(wxWindow* fileDialog) {
     if (fileDialog != nullptr)
         GtkHooks::AnswerWithoutPressDelay(fileDialog->GetHandle());
 }
+
+void DropDownAsList(wxWindow* comboBox) {
+    if (comboBox != nullptr)
+        GtkHooks::DropDownAsList(comboBox->GetHandle());
+}

@@ -323,6 +323,7 @@ void ZorvFrame::PopulateToolBar() {
     m_ComboObject = new wxComboBox(m_ToolBar, WindowId::ObjectSelector, wxEmptyString,
                                    wxDefaultPosition, wxDefaultSize, 1, choices,
                                    wxCB_DROPDOWN | wxCB_READONLY, wxDefaultValidator, "comboBox");
+    DropDownAsList(m_ComboObject);
     m_ToolBar->InsertControl(21, m_ComboObject, wxEmptyString);
 
     m_ToolBar->Realize();

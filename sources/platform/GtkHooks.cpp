@@ -263,4 +263,60 @@ void AnswerWithoutPressDelay(void* dialog) {
                   nullptr, nullptr, 0);
 }
 
+void DropDownAsList(void* combo) {
+    if (!Platform::UsesWorkarounds() || combo == nullptr)
+        return;
+    struct Calls {
+        unsigned long (*typeFromName)(const char*) = nullptr;
+        int (*isA)(void*, unsigned long) = nullptr;
+        void* (*newProvider)() = nullptr;
+        int (*load)(void*, const char*, long, void**) = nullptr;
+        void* (*styleContext)(void*) = nullptr;
+        void (*addProvider)(void*, void*, unsigned) = nullptr;
+        void (*unref)(void*) = nullptr;
+        void (*styleGet)(void*, const char*, ...) = nullptr;
+        bool found = false;
+    };
+    static const char* const kWhat = "the object selector's list as a scrolled list";
+    static const char* const kInstead = "GTK's menu of one item per row";
+    static const Calls gtk = [] {
+        Calls c;
+        std::string why;
+        if (!GtkIs(3, -1, why)) {
+            Platform::Decline(kWhat, why, kInstead);
+            return c;
+        }
+        c.found = Find(c.typeFromName, "g_type_from_name") &&
+                  Find(c.isA, "g_type_check_instance_is_a") &&
+                  Find(c.newProvider, "gtk_css_provider_new") &&
+                  Find(c.load, "gtk_css_provider_load_from_data") &&
+                  Find(c.styleContext, "gtk_widget_get_style_context") &&
+                  Find(c.addProvider, "gtk_style_context_add_provider") &&
+                  Find(c.unref, "g_object_unref") && Find(c.styleGet, "gtk_widget_style_get");
+        if (!c.found)
+            Platform::Decline(kWhat, "a GTK or GObject call is missing", kInstead);
+        return c;
+    }();
+    if (!gtk.found)
+        return;
+    const unsigned long comboType = gtk.typeFromName("GtkComboBox");
+    if (comboType == 0 || !gtk.isA(combo, comboType))
+        return;
+    // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION: above the theme's, for this widget only.
+    constexpr unsigned kApplication = 600;
+    static const char kSheet[] = "combobox { -GtkComboBox-appears-as-list: 1; }";
+    void* provider = gtk.newProvider();
+    const bool loaded = gtk.load(provider, kSheet, -1, nullptr) != 0;
+    if (loaded)
+        gtk.addProvider(gtk.styleContext(combo), provider, kApplication);
+    gtk.unref(provider);
+    int asList = 0;
+    gtk.styleGet(combo, "appears-as-list", &asList, nullptr);
+    if (!loaded || !asList)
+        Platform::Decline(
+            kWhat,
+            loaded ? "the combo box does not read the style as set" : "GTK took no style sheet",
+            kInstead);
+}
+
 }  // namespace GtkHooks

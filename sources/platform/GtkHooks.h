@@ -24,4 +24,12 @@ void SetAcceptsFocus(void* gtkWindow, bool accepts);
 // GTK 3.24.
 void AnswerWithoutPressDelay(void* gtkDialog);
 
+// GTK's combo box drops its list down as a menu of one widget per row (3 s at 4,000 rows,
+// minutes at 100,000). Makes the combo box show it as a scrolled list instead, GTK's own
+// other form of the same list (the combo box's "appears-as-list" style, set by style sheet
+// on this widget alone), whose rows are no widgets of their own: 0.5 s at 10,000 rows from
+// the press to the window answering again, against 5.5 s as a menu. Checks that the combo
+// box then reads the style as set. Does nothing for any other widget. GTK 3.
+void DropDownAsList(void* gtkComboBox);
+
 }  // namespace GtkHooks

@@ -237,8 +237,10 @@ wxString World::SelectorEntry(const Box& box) {
 }
 
 void World::OnComboObject(wxItemContainer& combo) {
-    for (ListBox::compatibility_iterator node = m_Objects->GetFirst(); node; node = node->GetNext())
-        combo.Append(SelectorEntry(*node->GetData()));
+    // One entry per object in list order, given in one call: the toolkit's GTK combo box
+    // counts its rows by walking them at every call that adds some (wxChoice::GetCount), so
+    // a call per entry took time in the square of the entries (minutes at 100,000).
+    combo.Append(SelectorEntries());
 }
 
 wxArrayString World::SelectorEntries() const {

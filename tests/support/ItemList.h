@@ -14,10 +14,12 @@ public:
     void SetSelection(int) override {}
 
     wxArrayString m_Items;
+    int m_Insertions = 0;  // calls that added entries
 
 protected:
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void**,
                       wxClientDataType) override {
+        ++m_Insertions;
         if (pos == m_Items.size()) {
             for (unsigned int i = 0; i < items.GetCount(); ++i)
                 m_Items.push_back(items[i]);

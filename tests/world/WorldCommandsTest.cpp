@@ -288,6 +288,8 @@ TEST_F(WorldCommands, ComboEntriesAndSelection) {
     Entries entries;
     W().OnComboObject(entries);
     ASSERT_EQ(entries.m_Items.size(), 3u);
+    // All in one call: GTK's combo box walks its rows at every call that adds some.
+    EXPECT_EQ(entries.m_Insertions, 1);
     EXPECT_EQ(entries.m_Items[0], "Coordinate system::99999999");
     EXPECT_EQ(entries.m_Items[1], "Sphere::1");
     EXPECT_EQ(entries.m_Items[2], "NURBS::2");
