@@ -39,9 +39,9 @@ struct Registered {
     explicit Registered(const char* name) { Entries().push_back(name); }
 };
 
-void Take(GLEntryPoints::Call::Kind kind, unsigned char size, GLEntryPoints::Call::Replay replay,
-          double a, double b, double c, double d) {
-    const GLEntryPoints::Call call{replay, {a, b, c, d}, kind, size};
+void Take(GLEntryPoints::Call::Kind kind, GLEntryPoints::Call::Replay replay, double a, double b,
+          double c, double d) {
+    const GLEntryPoints::Call call{replay, {a, b, c, d}, kind};
     t_Tap->Take(call);
 }
 
@@ -140,14 +140,14 @@ void GLAPIENTRY glEnd() {
 
 // A call that sets a vertex or a current value: taken inside a taken primitive, with its
 // arguments (OpenGL's defaults for the coordinates a vertex leaves out), else handed on.
-#define ZORV_VALUES(kind, size, name, T, params, args, a, b, c, d, replayArgs)          \
+#define ZORV_VALUES(kind, name, T, params, args, a, b, c, d, replayArgs)                \
     namespace {                                                                         \
     ZORV_REGISTER(name)                                                                 \
     }                                                                                   \
     extern "C" void GLAPIENTRY name params {                                            \
         if (t_Taken) {                                                                  \
             Take(                                                                       \
-                GLEntryPoints::Call::kind, size,                                        \
+                GLEntryPoints::Call::kind,                                              \
                 [](const double* v) {                                                   \
                     const T r[4] = {static_cast<T>(v[0]), static_cast<T>(v[1]),         \
                                     static_cast<T>(v[2]), static_cast<T>(v[3])};        \
@@ -164,40 +164,40 @@ void GLAPIENTRY glEnd() {
     }
 
 // The forms of one call: one to four scalars, or a pointer to as many.
-#define ZORV_1(kind, s, name, T, d1) ZORV_VALUES(kind, s, name, T, (T x), (x), x, 0, 0, d1, (r[0]))
-#define ZORV_2(kind, s, name, T, d2) \
-    ZORV_VALUES(kind, s, name, T, (T x, T y), (x, y), x, y, 0, d2, (r[0], r[1]))
-#define ZORV_3(kind, s, name, T, d3) \
-    ZORV_VALUES(kind, s, name, T, (T x, T y, T z), (x, y, z), x, y, z, d3, (r[0], r[1], r[2]))
-#define ZORV_4(kind, s, name, T)                                                  \
-    ZORV_VALUES(kind, s, name, T, (T x, T y, T z, T w), (x, y, z, w), x, y, z, w, \
+#define ZORV_1(kind, name, T, d1) ZORV_VALUES(kind, name, T, (T x), (x), x, 0, 0, d1, (r[0]))
+#define ZORV_2(kind, name, T, d2) \
+    ZORV_VALUES(kind, name, T, (T x, T y), (x, y), x, y, 0, d2, (r[0], r[1]))
+#define ZORV_3(kind, name, T, d3) \
+    ZORV_VALUES(kind, name, T, (T x, T y, T z), (x, y, z), x, y, z, d3, (r[0], r[1], r[2]))
+#define ZORV_4(kind, name, T)                                                  \
+    ZORV_VALUES(kind, name, T, (T x, T y, T z, T w), (x, y, z, w), x, y, z, w, \
                 (r[0], r[1], r[2], r[3]))
-#define ZORV_1V(kind, s, name, T, d1) \
-    ZORV_VALUES(kind, s, name, T, (const T* p), (p), p[0], 0, 0, d1, (r))
-#define ZORV_2V(kind, s, name, T, d2) \
-    ZORV_VALUES(kind, s, name, T, (const T* p), (p), p[0], p[1], 0, d2, (r))
-#define ZORV_3V(kind, s, name, T, d3) \
-    ZORV_VALUES(kind, s, name, T, (const T* p), (p), p[0], p[1], p[2], d3, (r))
-#define ZORV_4V(kind, s, name, T) \
-    ZORV_VALUES(kind, s, name, T, (const T* p), (p), p[0], p[1], p[2], p[3], (r))
+#define ZORV_1V(kind, name, T, d1) \
+    ZORV_VALUES(kind, name, T, (const T* p), (p), p[0], 0, 0, d1, (r))
+#define ZORV_2V(kind, name, T, d2) \
+    ZORV_VALUES(kind, name, T, (const T* p), (p), p[0], p[1], 0, d2, (r))
+#define ZORV_3V(kind, name, T, d3) \
+    ZORV_VALUES(kind, name, T, (const T* p), (p), p[0], p[1], p[2], d3, (r))
+#define ZORV_4V(kind, name, T) \
+    ZORV_VALUES(kind, name, T, (const T* p), (p), p[0], p[1], p[2], p[3], (r))
 
 // A vertex's coordinates default to z = 0 and w = 1.
-#define ZORV_VERTEX_TYPE(suffix, T)                 \
-    ZORV_2(kVertex, 2, glVertex2##suffix, T, 1)     \
-    ZORV_3(kVertex, 3, glVertex3##suffix, T, 1)     \
-    ZORV_4(kVertex, 4, glVertex4##suffix, T)        \
-    ZORV_2V(kVertex, 2, glVertex2##suffix##v, T, 1) \
-    ZORV_3V(kVertex, 3, glVertex3##suffix##v, T, 1) \
-    ZORV_4V(kVertex, 4, glVertex4##suffix##v, T)
+#define ZORV_VERTEX_TYPE(suffix, T)              \
+    ZORV_2(kVertex, glVertex2##suffix, T, 1)     \
+    ZORV_3(kVertex, glVertex3##suffix, T, 1)     \
+    ZORV_4(kVertex, glVertex4##suffix, T)        \
+    ZORV_2V(kVertex, glVertex2##suffix##v, T, 1) \
+    ZORV_3V(kVertex, glVertex3##suffix##v, T, 1) \
+    ZORV_4V(kVertex, glVertex4##suffix##v, T)
 
 ZORV_VERTEX_TYPE(f, GLfloat)
 ZORV_VERTEX_TYPE(d, GLdouble)
 ZORV_VERTEX_TYPE(i, GLint)
 ZORV_VERTEX_TYPE(s, GLshort)
 
-#define ZORV_NORMAL_TYPE(suffix, T)             \
-    ZORV_3(kNormal, 3, glNormal3##suffix, T, 0) \
-    ZORV_3V(kNormal, 3, glNormal3##suffix##v, T, 0)
+#define ZORV_NORMAL_TYPE(suffix, T)          \
+    ZORV_3(kNormal, glNormal3##suffix, T, 0) \
+    ZORV_3V(kNormal, glNormal3##suffix##v, T, 0)
 
 ZORV_NORMAL_TYPE(b, GLbyte)
 ZORV_NORMAL_TYPE(d, GLdouble)
@@ -205,11 +205,11 @@ ZORV_NORMAL_TYPE(f, GLfloat)
 ZORV_NORMAL_TYPE(i, GLint)
 ZORV_NORMAL_TYPE(s, GLshort)
 
-#define ZORV_COLOR_TYPE(suffix, T)                \
-    ZORV_3(kColor, 3, glColor3##suffix, T, 0)     \
-    ZORV_4(kColor, 4, glColor4##suffix, T)        \
-    ZORV_3V(kColor, 3, glColor3##suffix##v, T, 0) \
-    ZORV_4V(kColor, 4, glColor4##suffix##v, T)
+#define ZORV_COLOR_TYPE(suffix, T)             \
+    ZORV_3(kColor, glColor3##suffix, T, 0)     \
+    ZORV_4(kColor, glColor4##suffix, T)        \
+    ZORV_3V(kColor, glColor3##suffix##v, T, 0) \
+    ZORV_4V(kColor, glColor4##suffix##v, T)
 
 ZORV_COLOR_TYPE(b, GLbyte)
 ZORV_COLOR_TYPE(d, GLdouble)
@@ -220,23 +220,23 @@ ZORV_COLOR_TYPE(ub, GLubyte)
 ZORV_COLOR_TYPE(ui, GLuint)
 ZORV_COLOR_TYPE(us, GLushort)
 
-#define ZORV_TEXCOORD_TYPE(suffix, T)                   \
-    ZORV_1(kTexCoord, 1, glTexCoord1##suffix, T, 1)     \
-    ZORV_2(kTexCoord, 2, glTexCoord2##suffix, T, 1)     \
-    ZORV_3(kTexCoord, 3, glTexCoord3##suffix, T, 1)     \
-    ZORV_4(kTexCoord, 4, glTexCoord4##suffix, T)        \
-    ZORV_1V(kTexCoord, 1, glTexCoord1##suffix##v, T, 1) \
-    ZORV_2V(kTexCoord, 2, glTexCoord2##suffix##v, T, 1) \
-    ZORV_3V(kTexCoord, 3, glTexCoord3##suffix##v, T, 1) \
-    ZORV_4V(kTexCoord, 4, glTexCoord4##suffix##v, T)
+#define ZORV_TEXCOORD_TYPE(suffix, T)                \
+    ZORV_1(kTexCoord, glTexCoord1##suffix, T, 1)     \
+    ZORV_2(kTexCoord, glTexCoord2##suffix, T, 1)     \
+    ZORV_3(kTexCoord, glTexCoord3##suffix, T, 1)     \
+    ZORV_4(kTexCoord, glTexCoord4##suffix, T)        \
+    ZORV_1V(kTexCoord, glTexCoord1##suffix##v, T, 1) \
+    ZORV_2V(kTexCoord, glTexCoord2##suffix##v, T, 1) \
+    ZORV_3V(kTexCoord, glTexCoord3##suffix##v, T, 1) \
+    ZORV_4V(kTexCoord, glTexCoord4##suffix##v, T)
 
 ZORV_TEXCOORD_TYPE(d, GLdouble)
 ZORV_TEXCOORD_TYPE(f, GLfloat)
 ZORV_TEXCOORD_TYPE(i, GLint)
 ZORV_TEXCOORD_TYPE(s, GLshort)
 
-ZORV_1(kEdgeFlag, 1, glEdgeFlag, GLboolean, 0)
-ZORV_1V(kEdgeFlag, 1, glEdgeFlagv, GLboolean, 0)
+ZORV_1(kEdgeFlag, glEdgeFlag, GLboolean, 0)
+ZORV_1V(kEdgeFlag, glEdgeFlagv, GLboolean, 0)
 
 // Calls that make vertices inside OpenGL, or may change anything (a list, a material inside
 // a primitive): the open primitive is handed over first.

@@ -30,7 +30,6 @@ struct Call {
     // What the call sets (a vertex, or one of the current values a vertex takes).
     enum Kind : unsigned char { kVertex, kNormal, kColor, kTexCoord, kEdgeFlag, kKinds };
     Kind kind;
-    unsigned char size;  // a vertex's coordinates as called (2, 3 or 4)
 
     void Again() const { replay(v); }
 };

@@ -234,12 +234,15 @@ private:
         ++t_Counts.whole;
     }
 
-    // The values the primitive's calls after the first `from` set, each kind's last, as
-    // current values inside the primitive being called.
-    void SetLastValues(std::size_t from) {
-        const Call* last[Call::kKinds] = {};
-        for (std::size_t at = from; at < m_Tape.size(); ++at)
+    // Each kind's last call among the tape's calls [from, to), into last (left as it was for
+    // a kind not called there).
+    void NoteLast(std::size_t from, std::size_t to, const Call* (&last)[Call::kKinds]) const {
+        for (std::size_t at = from; at < to; ++at)
             last[m_Tape[at].kind] = &m_Tape[at];
+    }
+
+    // The current values among last, called again.
+    static void Set(const Call* const (&last)[Call::kKinds]) {
         for (int k = 0; k < Call::kKinds; ++k)
             if (k != Call::kVertex && last[k])
                 last[k]->Again();
@@ -333,8 +336,7 @@ void Culler::Owe() {
     const std::size_t first = m_Vertices[0];
     m_Owed.assign(m_Tape.begin(), m_Tape.begin() + static_cast<std::ptrdiff_t>(first) + 1);
     const Call* last[Call::kKinds] = {};
-    for (std::size_t at = first + 1; at < m_Tape.size(); ++at)
-        last[m_Tape[at].kind] = &m_Tape[at];
+    NoteLast(first + 1, m_Tape.size(), last);
     for (int k = 0; k < Call::kKinds; ++k)
         if (k != Call::kVertex && last[k])
             m_Owed.push_back(*last[k]);
@@ -364,19 +366,18 @@ void Culler::CallRuns() {
     for (std::size_t r = 0; r < m_Runs.size(); ++r) {
         const Run& run = m_Runs[r];
         const std::size_t from = m_Vertices[run.first], to = m_Vertices[run.end - 1];
-        for (; at < from; ++at)
-            last[m_Tape[at].kind] = &m_Tape[at];
+        NoteLast(at, from, last);
         GLEntryPoints::NextBegin(m_Mode);
-        for (int k = 0; k < Call::kKinds; ++k)
-            if (k != Call::kVertex && last[k])
-                last[k]->Again();
+        Set(last);
         t_Counts.verticesSent += run.end - run.first;
-        for (; at <= to; ++at) {
-            last[m_Tape[at].kind] = &m_Tape[at];
+        for (; at <= to; ++at)
             m_Tape[at].Again();
+        NoteLast(from, at, last);
+        if (r + 1 == m_Runs.size()) {
+            const Call* after[Call::kKinds] = {};
+            NoteLast(at, m_Tape.size(), after);
+            Set(after);
         }
-        if (r + 1 == m_Runs.size())
-            SetLastValues(at);
         GLEntryPoints::NextEnd();
     }
     ++t_Counts.split;
