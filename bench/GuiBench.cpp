@@ -407,76 +407,76 @@ int Free(Session& s, double timeoutS, Window dialog) {
     return 1;
 }
 
-// A viewable override-redirect window at or below the root's children that was not in
-// `before`: a popup that has just been mapped.
-Window NewPopup(Display* d, const std::vector<Window>& before) {
+// The root's children that are viewable override-redirect windows: the popups on show.
+std::vector<Window> ShownPopups(Display* d) {
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
-    Window found = 0;
+    std::vector<Window> shown;
     if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) {
+        for (unsigned int i = 0; i < n; ++i) {
             XWindowAttributes a;
-            if (std::find(before.begin(), before.end(), children[i]) == before.end() &&
-                XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
+            if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
                 a.map_state == IsViewable)
-                found = children[i];
+                shown.push_back(children[i]);
         }
         if (children)
             XFree(children);
     }
-    return found;
-}
-
-std::vector<Window> RootChildren(Display* d) {
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    std::vector<Window> all;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
-        all.assign(children, children + n);
-        if (children)
-            XFree(children);
-    }
-    return all;
+    return shown;
 }
 
 // A click on the selector's button: the time until its list window is viewable, until that
 // window's first picture (its first damage after mapping, the list drawn), and after Escape
-// until it is gone again.
+// until it is gone again. The list is the popup that comes up and stays: one that is mapped
+// and gone again within kStaysMs (a toolkit's popup put up and replaced by another) is not
+// it. A popup window the toolkit keeps and maps again counts as new at every opening.
 int Popup(Session& s, int x, int y, double timeoutS) {
-    const std::vector<Window> before = RootChildren(s.display);
+    constexpr double kStaysMs = 150;
+    struct Seen {
+        Window window;
+        double shown, drawn;
+        Damage damage;
+    };
+    const std::vector<Window> before = ShownPopups(s.display);
     Move(s, x, y);
     Collect(s, Clock::now() + std::chrono::milliseconds(300));
     const Clock::time_point start = Clock::now();
     XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
     XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
     XFlush(s.display);
-    Window popup = 0;
-    while (!popup && Ms(start, Clock::now()) < timeoutS * 1000) {
-        popup = NewPopup(s.display, before);
-        if (!popup)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!popup) {
-        std::printf("popup shown=-1\n");
-        return 1;
-    }
-    const double shown = Ms(start, Clock::now());
-    // The list's first drawing: damage on its window (the server reports the mapped
-    // window's contents as they are drawn).
-    const Damage damage = XDamageCreate(s.display, popup, XDamageReportNonEmpty);
-    double drawn = -1;
-    while (drawn < 0 && Ms(start, Clock::now()) < timeoutS * 1000) {
+    std::vector<Seen> seen;
+    const Seen* list = nullptr;
+    while (!list && Ms(start, Clock::now()) < timeoutS * 1000) {
+        const std::vector<Window> now = ShownPopups(s.display);
+        const double t = Ms(start, Clock::now());
+        for (Window w : now)
+            if (std::find(before.begin(), before.end(), w) == before.end() &&
+                std::none_of(seen.begin(), seen.end(),
+                             [w](const Seen& e) { return e.window == w; }))
+                seen.push_back({w, t, -1, XDamageCreate(s.display, w, XDamageReportNonEmpty)});
         while (XPending(s.display)) {
             XEvent e;
             XNextEvent(s.display, &e);
-            if (e.type == s.damageEvent + XDamageNotify && drawn < 0 &&
-                reinterpret_cast<XDamageNotifyEvent*>(&e)->drawable == popup)
-                drawn = Ms(start, Clock::now());
+            if (e.type != s.damageEvent + XDamageNotify)
+                continue;
+            const Window drawable = reinterpret_cast<XDamageNotifyEvent*>(&e)->drawable;
+            for (Seen& e2 : seen)
+                if (e2.window == drawable && e2.drawn < 0)
+                    e2.drawn = Ms(start, Clock::now());
         }
+        for (const Seen& e : seen)
+            if (e.drawn >= 0 && t - e.drawn >= kStaysMs &&
+                std::find(now.begin(), now.end(), e.window) != now.end())
+                list = &e;
         pollfd p{ConnectionNumber(s.display), POLLIN, 0};
-        poll(&p, 1, 2);
+        poll(&p, 1, 1);
     }
-    XDamageDestroy(s.display, damage);
+    for (const Seen& e : seen)
+        XDamageDestroy(s.display, e.damage);
+    if (!list) {
+        std::printf("popup shown=-1\n");
+        return 1;
+    }
     const Clock::time_point escape = Clock::now();
     const KeyCode esc = XKeysymToKeycode(s.display, XK_Escape);
     XTestFakeKeyEvent(s.display, esc, True, CurrentTime);
@@ -485,13 +485,14 @@ int Popup(Session& s, int x, int y, double timeoutS) {
     double closed = -1;
     while (closed < 0 && Ms(escape, Clock::now()) < timeoutS * 1000) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(s.display, popup, &a) || a.map_state != IsViewable)
+        if (!XGetWindowAttributes(s.display, list->window, &a) || a.map_state != IsViewable)
             closed = Ms(escape, Clock::now());
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::printf("popup shown=%.1f drawn=%.1f closed_after_escape=%.1f\n", shown, drawn, closed);
-    return drawn < 0 ? 1 : 0;
+    std::printf("popup shown=%.1f drawn=%.1f closed_after_escape=%.1f\n", list->shown, list->drawn,
+                closed);
+    return 0;
 }
 
 }  // namespace

@@ -39,3 +39,8 @@ void DropDownAsList(wxWindow* comboBox) {
     if (comboBox != nullptr)
         GtkHooks::DropDownAsList(comboBox->GetHandle());
 }
+
+void MarkAsDropDown(wxWindow* popup) {
+    if (popup != nullptr)
+        GtkHooks::MarkAsDropDown(popup->GetHandle());
+}

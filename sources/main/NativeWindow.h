@@ -2,7 +2,8 @@
 // property (so that scripts and desktop tests driving the program from outside can read what
 // a window shows without reading its pixels), a top-level window that never takes the
 // keyboard focus, a file dialog that closes as soon as its answer is known, and a combo box
-// that drops its list down as a scrolled list. The last three are the platform's GTK hooks
+// that drops its list down as a scrolled list, and a popup typed as a drop-down list. The last
+// four are the platform's GTK hooks
 // (platform/GtkHooks.h), handed the toolkit's GTK widgets.
 #pragma once
 
@@ -30,3 +31,7 @@ void AnswerWithoutPressDelay(wxWindow* fileDialog);
 // row (GtkHooks::DropDownAsList), ten times as fast at 10,000 objects. Call
 // once, after the combo box is made; does nothing for any other window or without GTK.
 void DropDownAsList(wxWindow* comboBox);
+
+// Types the popup window as a combo box's drop-down list, as GTK types its own
+// (GtkHooks::MarkAsDropDown). Call before the window is shown.
+void MarkAsDropDown(wxWindow* popup);

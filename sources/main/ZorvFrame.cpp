@@ -3,6 +3,7 @@
 #include "main/ZorvFrame.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <wx/accel.h>
@@ -17,10 +18,12 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "main/Resources.h"
 #include "main/WindowIds.h"
 #include "main/NativeWindow.h"
+#include "main/ObjectSelectorList.h"
 #include "main/ZorvApp.h"
 #include "main/ZorvControl.h"
 #include "main/ZorvGLCanvas.h"
@@ -106,6 +109,9 @@ ZorvFrame::ZorvFrame(wxWindow* parent)
         event.Skip();
     });
     Bind(wxEVT_IDLE, &ZorvFrame::OnIdle, this);
+    m_SelectorListWait.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { DropDownSelectorList(); }, m_SelectorListWait.GetId());
     Bind(wxEVT_MOVE, &ZorvFrame::OnFirstMove, this);
     m_Canvas->SetFocus();
 }
@@ -138,12 +144,24 @@ void ZorvFrame::SyncObjectSelector(bool opening) {
         m_SelectorVersion = edits.Version();
         return;
     }
-    // GTK's combo box spends time in proportion to the rows it holds on every row it takes,
-    // however it is filled (0.2 s for 1,000 rows, 3.6 s for 4,000, some 23 s for 10,000), so a
-    // refill of a large scene would freeze the window after every change. What the commands
-    // do — add objects at the end, remove one — is applied as that edit; a new list (an Open,
-    // a New) or more edits than are kept wait, in a large scene, for the list to be opened, as
-    // the drop-down always refilled it.
+    // A large scene's list is the selector's own, made when it drops down (UsesSelectorList):
+    // GTK's combo box, which spends time in proportion to its rows on every row it takes and
+    // on every opening, holds the list's first entry alone (an empty one would not drop down
+    // at all) and shows none, as a refill leaves it until an entry is chosen.
+    if (count > kEagerSelectorRows) {
+        if (!m_SelectorDeferred || m_SelectorInitial) {
+            m_ComboObject->Clear();
+            m_ComboObject->Append(
+                World::SelectorEntry(*world->GetObjects()->GetFirst()->GetData()));
+            m_SelectorNames.clear();
+            m_SelectorDeferred = true;
+            m_SelectorInitial = false;
+        }
+        m_SelectorVersion = edits.Version();
+        return;
+    }
+    // What the commands do — add objects at the end, remove one — is applied as that edit; a
+    // new list (an Open, a New) or more edits than are kept refill it.
     std::vector<const ListEdits::Edit*> since;
     bool followed = !m_SelectorDeferred && !m_SelectorInitial &&
                     edits.Since(m_SelectorVersion, since) && since.size() <= kSelectorEdits &&
@@ -168,11 +186,6 @@ void ZorvFrame::SyncObjectSelector(bool opening) {
         m_SelectorVersion = edits.Version();
         return;
     }
-    if (count > kEagerSelectorRows && !opening) {
-        m_SelectorDeferred = true;
-        m_SelectorVersion = edits.Version();
-        return;
-    }
     m_Canvas->OnComboObject(m_ComboObject);
     m_SelectorNames.clear();
     m_SelectorNames.reserve(count);
@@ -182,6 +195,47 @@ void ZorvFrame::SyncObjectSelector(bool opening) {
     m_SelectorVersion = edits.Version();
     m_SelectorDeferred = false;
     m_SelectorInitial = false;
+}
+
+bool ZorvFrame::UsesSelectorList() const {
+    const World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
+    return world != nullptr && world->GetObjects()->GetCount() > kEagerSelectorRows;
+}
+
+void ZorvFrame::DropDownSelectorList() {
+    const World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
+    if (world == nullptr || m_SelectorList != nullptr || !UsesSelectorList())
+        return;
+    m_ComboObject->Dismiss();
+    if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY)) {
+        if (!m_SelectorListWait.IsRunning())
+            m_SelectorListWait.StartOnce(kSelectorListWaitMs);
+        return;
+    }
+    wxArrayString entries = world->SelectorEntries();
+    const wxString shown = m_ComboObject->GetValue();
+    const int current = shown.empty() ? wxNOT_FOUND : entries.Index(shown);
+    m_SelectorList = new ObjectSelectorList(
+        this, std::move(entries), current,
+        [this](const wxString& entry) { ChooseFromSelectorList(entry); },
+        [this] {
+            m_SelectorList = nullptr;
+            FocusCanvas();
+        });
+    m_SelectorList->DropDownFrom(m_ComboObject);
+}
+
+void ZorvFrame::ChooseFromSelectorList(const wxString& entry) {
+    // The selector shows the entry chosen, as GTK's list leaves it; it holds that entry
+    // alone until a list of its own size is wanted again.
+    m_ComboObject->Clear();
+    m_ComboObject->Append(entry);
+    m_ComboObject->SetSelection(0);
+    m_SelectorDeferred = true;
+    m_SelectorInitial = false;
+    m_Canvas->OnComboSelect(entry);
+    FocusCanvas();
+    m_Canvas->Refresh(true);
 }
 
 void ZorvFrame::PublishObjects() {

@@ -7,6 +7,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "scene/SceneView.h"
 
@@ -15,6 +16,7 @@ class wxComboBox;
 class wxMenu;
 class wxScrollEvent;
 class wxToolBar;
+class ObjectSelectorList;
 class ZorvControl;
 class ZorvGLCanvas;
 
@@ -69,6 +71,11 @@ public:
     // opening: the list is being dropped down. GTK sizes the popup before the drop-down event
     // arrives, so a list the selector can hold at once is kept current as the scene changes.
     void SyncObjectSelector(bool opening = false);
+    // Whether the selector drops down its own list (ObjectSelectorList) rather than GTK's:
+    // for a scene of more objects than GTK's list is quick with.
+    bool UsesSelectorList() const;
+    // The selector's own list, while it is dropped down; null otherwise.
+    ObjectSelectorList* GetSelectorList() const { return m_SelectorList; }
 
     ZorvGLCanvas* GetCanvas() const { return m_Canvas; }
     ZorvControl* GetController() const { return m_Controller; }
@@ -114,6 +121,11 @@ private:
     // The scene's objects as an X window property of the canvas (_ZORV_OBJECTS, one selector
     // entry a line), kept up to date at idle time from the World's record of its list edits.
     void PublishObjects();
+    // Drops the selector's own list down, of the scene's entries, with the one shown in the
+    // selector highlighted; the entry chosen from it is shown in the selector alone and
+    // selected in the World.
+    void DropDownSelectorList();
+    void ChooseFromSelectorList(const wxString& entry);
 
     ZorvGLCanvas* m_Canvas;
     wxMenu* m_ApplicationMenu;
@@ -134,11 +146,19 @@ private:
     // The identity numbers of the selector's entries, and the list edits it follows up to.
     std::vector<unsigned int> m_SelectorNames;
     unsigned long long m_SelectorVersion = ~0ull;
-    // The selector still shows an older list: a large one is refilled only when it is opened.
+    // The selector does not hold the scene's list: a large scene's list is its own list's,
+    // made when it drops down, and GTK's holds at most the entry chosen from it.
     bool m_SelectorDeferred;
     // The selector still holds the entry a new window starts with, not the scene's list.
     bool m_SelectorInitial;
+    // Lists up to this long are GTK's, kept current as the scene changes; a longer one is
+    // the selector's own list, made when it drops down.
     static constexpr size_t kEagerSelectorRows = 1000;
+    ObjectSelectorList* m_SelectorList = nullptr;
+    // Waits for the press that dropped the selector down to be released before its own list
+    // comes up: the release, outside the list, would close it again.
+    wxTimer m_SelectorListWait;
+    static constexpr int kSelectorListWaitMs = 15;
     // More edits than this between two idle times are a new list.
     static constexpr size_t kSelectorEdits = 64;
     bool m_ControllerPlaced;

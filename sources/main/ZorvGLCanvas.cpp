@@ -259,6 +259,10 @@ void ZorvGLCanvas::OnComboSelect(wxComboBox* combo) {
     m_World->OnComboSelect(combo->GetStringSelection());
 }
 
+void ZorvGLCanvas::OnComboSelect(const wxString& entry) {
+    m_World->OnComboSelect(entry);
+}
+
 void ZorvGLCanvas::OnComboObject(wxComboBox* combo) {
     combo->Clear();
     m_World->OnComboObject(*combo);

@@ -44,6 +44,8 @@ public:
     void OnMenu(int code);
     void OnSetControlOrder(int code);
     void OnComboSelect(wxComboBox* combo);
+    // The same for an entry chosen from the selector's own list of a large scene.
+    void OnComboSelect(const wxString& entry);
     void OnComboObject(wxComboBox* combo);
     void OnAlpha(int alpha);
     void OnColor(wxColour& colour);

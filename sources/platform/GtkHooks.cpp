@@ -252,6 +252,27 @@ void SetAcceptsFocus(void* gtkWindow, bool accepts) {
         setAcceptFocus(gtkWindow, accepts ? 1 : 0);
 }
 
+void MarkAsDropDown(void* gtkWindow) {
+    if (gtkWindow == nullptr)
+        return;
+    using SetTypeHint = void (*)(void* gtkWindow, int hint);
+    constexpr int kComboHint = 12;  // GDK_WINDOW_TYPE_HINT_COMBO
+    static const auto setTypeHint = [] {
+        std::string why;
+        auto call = reinterpret_cast<SetTypeHint>(dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
+        if (call == nullptr)
+            why = "GTK has no gtk_window_set_type_hint";
+        if (call == nullptr || !GtkIs(3, -1, why)) {
+            Platform::Decline("the drop-down list's window type", why,
+                              "the list is an ordinary popup window");
+            call = nullptr;
+        }
+        return call;
+    }();
+    if (setTypeHint != nullptr)
+        setTypeHint(gtkWindow, kComboHint);
+}
+
 void AnswerWithoutPressDelay(void* dialog) {
     if (!Platform::UsesWorkarounds() || dialog == nullptr || !Gtk().found ||
         !IsA(dialog, "GtkFileChooserDialog"))

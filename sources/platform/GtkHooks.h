@@ -13,6 +13,11 @@ namespace GtkHooks {
 // palette should leave the keys where they were). Call before the window is shown. GTK 3.
 void SetAcceptsFocus(void* gtkWindow, bool accepts);
 
+// Gives a popup window the window type GTK gives its own combo boxes' drop-down lists
+// (GDK_WINDOW_TYPE_HINT_COMBO), for the window manager and for whatever reads the screen's
+// windows. Call before the window is shown. GTK 3.
+void MarkAsDropDown(void* gtkWindow);
+
 // GTK's file dialog shows its default button pressed for 250 ms whenever it is activated
 // rather than clicked, and it is activated twice on the way out (by Return in the name field,
 // Return in the list, a double click, then by the chooser once it has checked the name):

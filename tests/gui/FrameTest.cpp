@@ -10,6 +10,7 @@
 
 #include "GuiHarness.h"
 #include "DocumentLiterals.h"
+#include "main/ObjectSelectorList.h"
 #include "main/WindowIds.h"
 #include "main/ZorvApp.h"
 #include "objects/Object.h"
@@ -344,10 +345,11 @@ TEST_F(GuiTest, SliderSetsOpacityAndSelectorSelects) {
     EXPECT_EQ(TheWorld().m_SelObject, sphere);
 }
 
-// GTK's combo box takes time in proportion to its rows for every row added, so a large scene's
-// selector follows additions and removals as edits, and a wholesale change waits for the list
-// to be opened. The first entry is marked: a refill would put the original text back.
-TEST_F(GuiTest, ALargeScenesSelectorFollowsEditsAndRefillsOnlyWhenOpened) {
+// GTK's combo box takes time in proportion to its rows for every row added and on every
+// opening, so a large scene's selector drops down a list of its own, of every object, made
+// when it opens; GTK's holds the entry chosen from it alone. A list that shrinks back to a
+// size GTK's copes with is GTK's again, and follows the scene's edits.
+TEST_F(GuiTest, ALargeScenesSelectorDropsDownItsOwnListOfEveryObject) {
     wxComboBox* combo = m_Frame->GetComboObject();
     auto idle = [&] {
         wxIdleEvent event;
@@ -356,27 +358,49 @@ TEST_F(GuiTest, ALargeScenesSelectorFollowsEditsAndRefillsOnlyWhenOpened) {
     for (int i = 0; i < 1100; ++i)
         TheWorld().OnMenu(Commands::NewSphere);
     idle();
-    EXPECT_EQ(combo->GetCount(), 1u) << "a wholesale change of a large list refilled at idle";
+    EXPECT_EQ(combo->GetCount(), 1u) << "a large scene's list went into GTK's combo box";
+    EXPECT_EQ(combo->GetValue(), "");
 
     wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
     m_Frame->ProcessWindowEvent(drop);
-    ASSERT_EQ(combo->GetCount(), 1101u);
-    EXPECT_EQ(combo->GetString(1100), "Sphere::1100");
+    wxTheApp->ProcessPendingEvents();
+    ObjectSelectorList* list = m_Frame->GetSelectorList();
+    ASSERT_NE(list, nullptr) << "the selector's own list did not drop down";
+    EXPECT_TRUE(list->IsShown());
+    EXPECT_EQ(list->GetEntries(), TheWorld().SelectorEntries());
+    EXPECT_EQ(list->GetHighlighted(), wxNOT_FOUND);
+    EXPECT_EQ(combo->GetCount(), 1u);
 
-    combo->SetString(0, "marker");
+    list->Choose(1100);
+    EXPECT_EQ(m_Frame->GetSelectorList(), nullptr);
+    EXPECT_EQ(TheWorld().m_SelObject, ObjectAt(1100));
+    EXPECT_EQ(combo->GetValue(), "Sphere::1100");
+    EXPECT_EQ(combo->GetCount(), 1u);
+
+    // Opened again, the list shows the entry chosen; Escape closes it and chooses nothing.
+    TheWorld().m_SelObject = nullptr;
+    m_Frame->ProcessWindowEvent(drop);
+    wxTheApp->ProcessPendingEvents();
+    list = m_Frame->GetSelectorList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetHighlighted(), 1100);
+    list->Choose(wxNOT_FOUND);
+    EXPECT_EQ(m_Frame->GetSelectorList(), nullptr);
+    EXPECT_EQ(TheWorld().m_SelObject, nullptr);
+
+    // Down to 999 objects, the list is GTK's again and follows the edits from there.
+    for (int i = 0; i < 102; ++i) {
+        TheWorld().m_SelObject = ObjectAt(1);
+        TheWorld().OnMenu(Commands::Delete);
+    }
+    idle();
+    EXPECT_EQ(combo->GetStrings(), TheWorld().SelectorEntries());
     TheWorld().OnMenu(Commands::NewSphere);
     idle();
-    ASSERT_EQ(combo->GetCount(), 1102u);
-    EXPECT_EQ(combo->GetString(1101), "Sphere::1101");
-    EXPECT_EQ(combo->GetString(0), "marker") << "an added object refilled the whole list";
-
-    TheWorld().m_SelObject = ObjectAt(500);
-    TheWorld().OnMenu(Commands::Delete);
-    idle();
-    ASSERT_EQ(combo->GetCount(), 1101u);
-    EXPECT_EQ(combo->GetString(499), "Sphere::499");
-    EXPECT_EQ(combo->GetString(500), "Sphere::501");
-    EXPECT_EQ(combo->GetString(0), "marker") << "a deleted object refilled the whole list";
+    EXPECT_EQ(combo->GetStrings(), TheWorld().SelectorEntries());
+    m_Frame->ProcessWindowEvent(drop);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(m_Frame->GetSelectorList(), nullptr) << "GTK's list was replaced at 1,000 rows";
 }
 
 namespace {
@@ -414,14 +438,14 @@ std::string Lines(const wxArrayString& entries) {
 // The objects the window publishes follow the World's list edits at idle time (appends added
 // at the end of the property, a removal rewriting it, a new list or a list changed behind the
 // World's back read whole), each compared with the scene's own entries; a large scene's
-// selector gets them when it drops down.
+// selector lists them when it drops down.
 TEST_F(GuiTest, PublishedObjectsFollowTheScenesEditsAndItsNewLists) {
     wxComboBox* combo = m_Frame->GetComboObject();
     World& world = TheWorld();
     for (int i = 0; i < 1100; ++i)
         world.OnMenu(Commands::NewSphere);
     EXPECT_EQ(ObjectsProperty(*m_Frame), Lines(world.SelectorEntries()));
-    EXPECT_EQ(combo->GetCount(), 1u) << "a large list is filled when it drops down";
+    EXPECT_EQ(combo->GetCount(), 1u) << "a large list went into GTK's combo box";
 
     world.OnMenu(Commands::NewCone);
     world.OnText("Hi");
@@ -443,7 +467,10 @@ TEST_F(GuiTest, PublishedObjectsFollowTheScenesEditsAndItsNewLists) {
 
     wxCommandEvent drop(wxEVT_COMBOBOX_DROPDOWN, WindowId::ObjectSelector);
     m_Frame->ProcessWindowEvent(drop);
-    EXPECT_EQ(combo->GetStrings(), world.SelectorEntries());
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_NE(m_Frame->GetSelectorList(), nullptr);
+    EXPECT_EQ(m_Frame->GetSelectorList()->GetEntries(), world.SelectorEntries());
+    m_Frame->GetSelectorList()->Choose(wxNOT_FOUND);
 
     // A new list: a document opened over the scene.
     std::string document =
