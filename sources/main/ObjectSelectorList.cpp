@@ -26,12 +26,12 @@ constexpr size_t kMeasured = 64;
 
 class ObjectSelectorList::Rows : public wxVListBox {
 public:
-    Rows(ObjectSelectorList* owner, wxArrayString entries)
+    Rows(ObjectSelectorList* owner, wxArrayString& entries)
         : wxVListBox(owner, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                      wxBORDER_NONE | wxWANTS_CHARS),
           m_Owner(owner),
-          m_Entries(std::move(entries)),
           m_RowHeight(GetCharHeight() + 2 * kPadY) {
+        m_Entries.swap(entries);
         SetItemCount(m_Entries.size());
         Bind(wxEVT_MOTION, &Rows::OnMotion, this);
         Bind(wxEVT_LEFT_UP, &Rows::OnLeftUp, this);
@@ -102,11 +102,11 @@ private:
     int m_RowHeight;
 };
 
-ObjectSelectorList::ObjectSelectorList(wxWindow* parent, wxArrayString entries, int current,
+ObjectSelectorList::ObjectSelectorList(wxWindow* parent, wxArrayString& entries, int current,
                                        std::function<void(const wxString&)> chosen,
                                        std::function<void()> closed)
     : wxPopupTransientWindow(parent, wxBORDER_SIMPLE),
-      m_Rows(new Rows(this, std::move(entries))),
+      m_Rows(new Rows(this, entries)),
       m_Chosen(std::move(chosen)),
       m_Closed(std::move(closed)) {
     MarkAsDropDown(this);

@@ -15,10 +15,10 @@ class wxWindow;
 
 class ObjectSelectorList : public wxPopupTransientWindow {
 public:
-    // entries: the list, in order; current: the row to highlight and show (or wxNOT_FOUND);
-    // chosen: called with the entry chosen, after the list has closed; closed: called when
-    // the list closes, chosen or not.
-    ObjectSelectorList(wxWindow* parent, wxArrayString entries, int current,
+    // entries: the list, in order, taken over (left empty); current: the row to highlight and show
+    // (or wxNOT_FOUND); chosen: called with the entry chosen, after the list has closed; closed:
+    // called when the list closes, chosen or not.
+    ObjectSelectorList(wxWindow* parent, wxArrayString& entries, int current,
                        std::function<void(const wxString&)> chosen, std::function<void()> closed);
 
     // Drops the list down from under below (above it when the screen has more room there),

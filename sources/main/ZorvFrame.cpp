@@ -3,7 +3,6 @@
 #include "main/ZorvFrame.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include <wx/accel.h>
@@ -216,8 +215,7 @@ void ZorvFrame::DropDownSelectorList() {
     const wxString shown = m_ComboObject->GetValue();
     const int current = shown.empty() ? wxNOT_FOUND : entries.Index(shown);
     m_SelectorList = new ObjectSelectorList(
-        this, std::move(entries), current,
-        [this](const wxString& entry) { ChooseFromSelectorList(entry); },
+        this, entries, current, [this](const wxString& entry) { ChooseFromSelectorList(entry); },
         [this] {
             m_SelectorList = nullptr;
             FocusCanvas();
