@@ -28,8 +28,9 @@ void SetAcceptsFocus(wxTopLevelWindow* window, bool accepts);
 void AnswerWithoutPressDelay(wxWindow* fileDialog);
 
 // A combo box whose list drops down as a scrolled list rather than a menu of one item per
-// row (GtkHooks::DropDownAsList), ten times as fast at 10,000 objects. Call
-// once, after the combo box is made; does nothing for any other window or without GTK.
+// row (GtkHooks::DropDownAsList): the object selector's GTK list, up to 1,000 rows (a longer
+// one is its own, ObjectSelectorList). Call once, after the combo box is made; does nothing
+// for any other window or without GTK.
 void DropDownAsList(wxWindow* comboBox);
 
 // Types the popup window as a combo box's drop-down list, as GTK types its own

@@ -150,17 +150,19 @@ int ObjectSelectorList::GetHighlighted() const {
 }
 
 void ObjectSelectorList::Choose(int row) {
-    const wxString entry = row != wxNOT_FOUND && static_cast<size_t>(row) < m_Rows->GetItemCount()
-                               ? m_Rows->Entry(static_cast<size_t>(row))
-                               : wxString();
-    const bool any = row != wxNOT_FOUND;
-    Dismiss();
-    OnDismiss();
-    if (any && m_Chosen)
+    const bool chosen = row >= 0 && static_cast<size_t>(row) < m_Rows->GetItemCount();
+    const wxString entry = chosen ? m_Rows->Entry(static_cast<size_t>(row)) : wxString();
+    Dismiss();  // the toolkit calls OnDismiss only when the list closes by itself
+    Closed();
+    if (chosen && m_Chosen)
         m_Chosen(entry);
 }
 
 void ObjectSelectorList::OnDismiss() {
+    Closed();
+}
+
+void ObjectSelectorList::Closed() {
     // Closed by a click outside, a key or a choice: once, and gone at the next idle time.
     if (!m_Closed)
         return;

@@ -36,6 +36,8 @@ public:
 private:
     class Rows;
     void OnDismiss() override;
+    // Tells the frame, once, and has the window destroyed at the next idle time.
+    void Closed();
 
     Rows* m_Rows;
     std::function<void(const wxString&)> m_Chosen;

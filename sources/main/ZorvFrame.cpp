@@ -203,9 +203,11 @@ bool ZorvFrame::UsesSelectorList() const {
 
 void ZorvFrame::DropDownSelectorList() {
     const World* world = m_Canvas != nullptr ? m_Canvas->GetWorld() : nullptr;
-    if (world == nullptr || m_SelectorList != nullptr || !UsesSelectorList())
+    if (world == nullptr || !UsesSelectorList())
         return;
-    m_ComboObject->Dismiss();
+    m_ComboObject->Dismiss();  // GTK's, whether or not the own list is up already
+    if (m_SelectorList != nullptr)
+        return;
     if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY)) {
         if (!m_SelectorListWait.IsRunning())
             m_SelectorListWait.StartOnce(kSelectorListWaitMs);

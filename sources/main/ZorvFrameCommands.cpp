@@ -128,8 +128,7 @@ void ZorvFrame::OnComboObject(wxCommandEvent& event) {
         // GTK's popup is being put up, of the few entries the selector holds: it goes (not
         // from within GTK's own notice of it, which GTK does not survive), and the list of
         // the scene comes up in its place.
-        if (m_SelectorList == nullptr)
-            CallAfter(&ZorvFrame::DropDownSelectorList);
+        CallAfter(&ZorvFrame::DropDownSelectorList);
     } else {
         // Normally current already (SyncObjectSelector at idle time); refilling an open
         // popup with a different count would leave it sized for the old one.

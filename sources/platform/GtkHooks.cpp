@@ -84,6 +84,21 @@ bool Find(Function& function, const char* name) {
     return function != nullptr;
 }
 
+// One public GTK 3 call, looked up where the toolkit loaded it; null, said once as what the
+// program then does instead, when GTK 3 or the call is missing.
+template <typename Function>
+Function Gtk3Call(const char* name, const char* what, const char* instead) {
+    Function call = nullptr;
+    std::string why;
+    if (!Find(call, name))
+        why = std::string("GTK has no ") + name;
+    if (call == nullptr || !GtkIs(3, -1, why)) {
+        Platform::Decline(what, why, instead);
+        return nullptr;
+    }
+    return call;
+}
+
 const GtkCalls& Gtk() {
     static const GtkCalls calls = [] {
         GtkCalls c;
@@ -235,19 +250,9 @@ void SetAcceptsFocus(void* gtkWindow, bool accepts) {
     if (!Platform::UsesWorkarounds() || gtkWindow == nullptr)
         return;
     using SetAcceptFocus = void (*)(void* gtkWindow, int setting);
-    static const auto setAcceptFocus = [] {
-        std::string why;
-        auto call =
-            reinterpret_cast<SetAcceptFocus>(dlsym(RTLD_DEFAULT, "gtk_window_set_accept_focus"));
-        if (call == nullptr)
-            why = "GTK has no gtk_window_set_accept_focus";
-        if (call == nullptr || !GtkIs(3, -1, why)) {
-            Platform::Decline("the tool palette's focus hint", why,
-                              "the palette takes the focus when clicked");
-            call = nullptr;
-        }
-        return call;
-    }();
+    static const auto setAcceptFocus =
+        Gtk3Call<SetAcceptFocus>("gtk_window_set_accept_focus", "the tool palette's focus hint",
+                                 "the palette takes the focus when clicked");
     if (setAcceptFocus != nullptr)
         setAcceptFocus(gtkWindow, accepts ? 1 : 0);
 }
@@ -257,18 +262,9 @@ void MarkAsDropDown(void* gtkWindow) {
         return;
     using SetTypeHint = void (*)(void* gtkWindow, int hint);
     constexpr int kComboHint = 12;  // GDK_WINDOW_TYPE_HINT_COMBO
-    static const auto setTypeHint = [] {
-        std::string why;
-        auto call = reinterpret_cast<SetTypeHint>(dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
-        if (call == nullptr)
-            why = "GTK has no gtk_window_set_type_hint";
-        if (call == nullptr || !GtkIs(3, -1, why)) {
-            Platform::Decline("the drop-down list's window type", why,
+    static const auto setTypeHint =
+        Gtk3Call<SetTypeHint>("gtk_window_set_type_hint", "the drop-down list's window type",
                               "the list is an ordinary popup window");
-            call = nullptr;
-        }
-        return call;
-    }();
     if (setTypeHint != nullptr)
         setTypeHint(gtkWindow, kComboHint);
 }
